@@ -8,7 +8,8 @@
 namespace truvex {
 namespace {
 
-std::unique_ptr<TGridTable> ReadTable(TDefinitionReader& reader)
+std::unique_ptr<TGridTable> ReadTable(TDefinitionReader& reader, TTableRegistry& gridRegistry,
+                                      TTableRegistry& chartRegistry)
 {
     if (!reader.NextIsWord("object"))
         throw EReadError("'object' expected in line " + std::to_string(reader.Line()));
@@ -18,9 +19,9 @@ std::unique_ptr<TGridTable> ReadTable(TDefinitionReader& reader)
     const std::string className = reader.ReadWord();
     std::unique_ptr<TGridTable> table;
     if (className == "TGridTable")
-        table = std::make_unique<TGridTable>();
+        table = std::make_unique<TGridTable>(gridRegistry);
     else if (className == "TGridTableChart")
-        table = std::make_unique<TGridTableChart>();
+        table = std::make_unique<TGridTableChart>(chartRegistry);
     else
         throw EReadError("Class " + className + " not found");
     table->SetName(name);
@@ -44,7 +45,7 @@ TInputTables::TInputTables(std::string_view definition)
 {
     TDefinitionReader reader(definition);
     while (!reader.AtEnd())
-        tables_.push_back(ReadTable(reader));
+        tables_.push_back(ReadTable(reader, gridRegistry_, chartRegistry_));
 }
 
 std::string TInputTables::ResourceDefinition()

@@ -9,10 +9,6 @@
 
 namespace truvex {
 
-namespace {
-TTableRegistry GridRegistry;
-}  // namespace
-
 // ---- TTableRegistry ------------------------------------------------------
 
 TGridTable* TTableRegistry::At(int position) const
@@ -46,9 +42,11 @@ void TTableRegistry::Remove(TGridTable& table)
 
 // ---- TGridTable ----------------------------------------------------------
 
-TTableRegistry& TGridTable::GlobalRegistry() { return GridRegistry; }
-
-TGridTable::TGridTable(TGridTable* ownerTable) : TGridTable(GridRegistry, ownerTable) {}
+TGridTable::TGridTable() : ownRegistry_(std::make_unique<TTableRegistry>()), registry_(ownRegistry_.get()),
+    ownerTable_(nullptr), units_(UnitsEnglish)
+{
+    identifier_ = registry_->Add(*this);
+}
 
 TGridTable::TGridTable(TTableRegistry& registry, TGridTable* ownerTable)
     : registry_(&registry), ownerTable_(ownerTable), units_(ownerTable ? ownerTable->Units() : UnitsEnglish)
@@ -339,7 +337,7 @@ void TGridTable::CopyDefinitionTo(TGridTable& copy) const
 
 std::unique_ptr<TGridTable> TGridTable::NewTable(TGridTable& owner) const
 {
-    return std::make_unique<TGridTable>(&owner);
+    return std::make_unique<TGridTable>(*registry_, &owner);
 }
 
 std::unique_ptr<TGridTable> TGridTable::CreateCopy(TGridTable& owner, int parentRow) const

@@ -41,13 +41,15 @@ public:
 
 class TGridTable {
 public:
-    // A table owned by `ownerTable` takes its unit system, any other 1.
-    explicit TGridTable(TGridTable* ownerTable = nullptr);
+    // A table of the family `registry`; a table owned by `ownerTable` takes
+    // its unit system, any other 1.
+    explicit TGridTable(TTableRegistry& registry, TGridTable* ownerTable = nullptr);
+    // A table made on its own forms a family of its own.
+    TGridTable();
     virtual ~TGridTable();
     TGridTable(const TGridTable&) = delete;
     TGridTable& operator=(const TGridTable&) = delete;
 
-    static TTableRegistry& GlobalRegistry();
     TTableRegistry& Registry() const { return *registry_; }
 
     // Properties.
@@ -145,10 +147,9 @@ public:
     void NotifyFirstChoiceChanged(int row);
 
 protected:
-    TGridTable(TTableRegistry& registry, TGridTable* ownerTable);
     virtual void ReadColTail(TDefinitionReader&) {}
     virtual void WriteColTail(TDefinitionWriter&) const {}
-    // An empty table of this family owned by `owner`.
+    // An empty table of this family (this table's registry) owned by `owner`.
     virtual std::unique_ptr<TGridTable> NewTable(TGridTable& owner) const;
     virtual void CopyDefinitionTo(TGridTable& copy) const;
 
@@ -157,6 +158,7 @@ private:
     void DeleteRows(int index, int count);
     void CheckRow(int row) const;
 
+    std::unique_ptr<TTableRegistry> ownRegistry_;  // only for a table made on its own
     TTableRegistry* registry_;
     TGridTable* ownerTable_;
     std::string name_;

@@ -4,13 +4,9 @@
 
 namespace truvex {
 
-namespace {
-TTableRegistry ChartTableRegistry;
-}  // namespace
-
-TTableRegistry& TGridTableChart::ChartRegistry() { return ChartTableRegistry; }
-
-TGridTableChart::TGridTableChart(TGridTable* ownerTable) : TGridTable(ChartTableRegistry, ownerTable) {}
+TGridTableChart::TGridTableChart(TTableRegistry& registry, TGridTable* ownerTable) : TGridTable(registry, ownerTable)
+{
+}
 
 bool TGridTableChart::ReadProperty(std::string_view property, TDefinitionReader& reader)
 {
@@ -29,7 +25,7 @@ bool TGridTableChart::ReadProperty(std::string_view property, TDefinitionReader&
 
 std::unique_ptr<TGridTable> TGridTableChart::NewTable(TGridTable& owner) const
 {
-    return std::make_unique<TGridTableChart>(&owner);
+    return std::make_unique<TGridTableChart>(Registry(), &owner);
 }
 
 void TGridTableChart::CopyDefinitionTo(TGridTable& copy) const

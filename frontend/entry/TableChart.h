@@ -1,6 +1,7 @@
 // TGridTableChart: a grid table shown with a chart of its points above the
-// grid and able to read its points from a file. Chart tables have their own
-// registry and identifier counter; their sub-table templates are chart tables.
+// grid and able to read its points from a file. Chart tables form a family of
+// their own (their own registry and identifier counter); their sub-table
+// templates are chart tables.
 #pragma once
 
 #include "Table.h"
@@ -19,9 +20,8 @@ struct TGraphicParameters {
 
 class TGridTableChart : public TGridTable {
 public:
-    explicit TGridTableChart(TGridTable* ownerTable = nullptr);
-
-    static TTableRegistry& ChartRegistry();
+    explicit TGridTableChart(TTableRegistry& registry, TGridTable* ownerTable = nullptr);
+    TGridTableChart() = default;
 
     bool GetDataFromFile = false;
     bool OKCancelButtons = false;

@@ -4,13 +4,10 @@
 #include "util/MorString.h"
 
 #include <filesystem>
-#include <stdexcept>
 
 namespace truvex {
 
 namespace {
-
-std::unique_ptr<TProgramData> Current;
 
 enum SurchargeType { PointLoadType = 1, LineLoadType = 2, StripLoadType = 3 };
 
@@ -124,34 +121,5 @@ void TProgramData::SetCurrentLayoutFlags()
     HasMomentEICount = true;
     HasTiebackCount = true;
 }
-
-// ---- The current project ------------------------------------------------
-
-bool HasCurrentProject() { return Current != nullptr; }
-
-TProgramData& CurrentProject()
-{
-    if (!Current)
-        throw std::logic_error("No current project");
-    return *Current;
-}
-
-TProgramData& NewCurrentProject(TInputTables& tables, TProjectEvents events)
-{
-    Current.reset();
-    Current = std::make_unique<TProgramData>(tables, std::move(events));
-    Current->New();
-    return *Current;
-}
-
-std::string OpenCurrentProject(TInputTables& tables, TProjectEvents events, const std::string& fileName,
-                               FileLayout layout)
-{
-    Current.reset();
-    Current = std::make_unique<TProgramData>(tables, std::move(events));
-    return Current->Open(fileName, layout);
-}
-
-void ReleaseCurrentProject() { Current.reset(); }
 
 }  // namespace truvex

@@ -1,6 +1,7 @@
-// TProgramData: the current project's scalar data, switches, unit system,
-// stage bookkeeping and file names. Together with the input tables of the
-// main window it is the project: both are reset, saved and opened together.
+// TProgramData: a project's scalar data, switches, unit system, stage
+// bookkeeping and file names. Together with its input tables it is the
+// project: both are reset, saved and opened together (ProjectSession holds
+// the two).
 // The operations on project and stage files are members as well; they live
 // in ProjectWrite.cpp, ProjectRead.cpp and Stages.cpp.
 #pragma once
@@ -9,7 +10,6 @@
 #include "project/ProjectResults.h"
 
 #include <functional>
-#include <memory>
 #include <string>
 
 namespace truvex {
@@ -45,7 +45,7 @@ inline constexpr int MaxStages = 5;
 
 class TProgramData {
 public:
-    // The project uses the main window's input tables for its whole life;
+    // The project uses its session's input tables for its whole life;
     // a new object holds the defaults but leaves the tables alone until New
     // or Open.
     explicit TProgramData(TInputTables& tables, TProjectEvents events = {});
@@ -55,6 +55,7 @@ public:
     TInputTables& Tables() const { return *tables_; }
     TGridTable& Table(std::string_view name) const { return tables_->Table(name); }
     const TProjectEvents& Events() const { return events_; }
+    void SetEvents(TProjectEvents events) { events_ = std::move(events); }
 
     // Files and identity.
     std::string FileName = DefaultFileName;
@@ -203,21 +204,5 @@ private:
     TProjectEvents events_;
     int units_ = 1;
 };
-
-// ---- The current project ------------------------------------------------
-
-// The one current project of the front end.
-bool HasCurrentProject();
-TProgramData& CurrentProject();
-// File New: frees the current project, then creates its replacement with
-// the defaults.
-TProgramData& NewCurrentProject(TInputTables& tables, TProjectEvents events = {});
-// File Open: frees the current project, then reads its replacement from the
-// file. A failed open still gives a current project; the error's message is
-// returned (empty when the file was read completely).
-std::string OpenCurrentProject(TInputTables& tables, TProjectEvents events, const std::string& fileName,
-                               FileLayout layout);
-// Frees the current project (at the program's end).
-void ReleaseCurrentProject();
 
 }  // namespace truvex

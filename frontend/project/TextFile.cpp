@@ -61,10 +61,19 @@ void WriteTextFile(const std::string& fileName, const std::string& text)
 
 std::string ReadFileContent(const std::string& fileName)
 {
-    std::ifstream file(fileName, std::ios::binary);
-    if (!file)
+    // Only a regular file: a folder fails inside the stream library, and a
+    // pipe or device may never end.
+    std::ifstream file;
+    if (FileExists(fileName))
+        file.open(fileName, std::ios::binary);
+    if (!file.is_open())
         Fail("Cannot open file", fileName, "The file does not exist or cannot be read.");
-    std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string content;
+    try {
+        content.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        file.setstate(std::ios::badbit);
+    }
     if (file.bad())
         Fail("Cannot read file", fileName, "A read error occurred.");
     return content;

@@ -361,7 +361,7 @@ void DefinitionTest::olderSubTableDefinition()
     const auto& single = dynamic_cast<const TTableColumn&>(first.Column(0)).Templates;
     QCOMPARE(single.Count(), 1);
     QVERIFY(single.At(0).kind == TGridTableList::Kind::Position);
-    QCOMPARE(single.Resolve(0, TGridTable::GlobalRegistry()), TGridTable::GlobalRegistry().At(0));
+    QCOMPARE(single.Resolve(0, first.Registry()), &first);  // a table made on its own is its family's first
 
     TGridTable hardwired;
     hardwired.HardwiredButton = true;

@@ -3,6 +3,7 @@
 #include "entry/TableChart.h"
 #include "entry/Units.h"
 #include "project/WordRead.h"
+#include "session/ProjectSession.h"
 #include "util/MorString.h"
 
 #include <QDir>
@@ -238,7 +239,6 @@ void ProjectTest::init()
 
 void ProjectTest::cleanup()
 {
-    ReleaseCurrentProject();
     project_.reset();
     tables_.reset();
     dir_.reset();
@@ -266,18 +266,20 @@ void ProjectTest::newProject()
     int closed = 0;
     TProjectEvents events;
     events.CloseChildWindows = [&closed] { ++closed; };
-    TProgramData* first = &NewCurrentProject(*tables_, events);
+    ProjectSession session(events);
+    TProgramData* first = &session.Project();
     QCOMPARE(closed, 1);
     first->Title = "Changed";
     first->FileName = "/somewhere/wall.tx5d";
     first->SetUnits(UnitsSI);
     first->ApplyTiebacks = true;
-    tables_->Table("PileSect").SetRowCount(4);
-    tables_->Table("PileSect").Column(3).SetText(0, "7");
+    TInputTables& tables = session.Tables();
+    tables.Table("PileSect").SetRowCount(4);
+    tables.Table("PileSect").Column(3).SetText(0, "7");
     QVERIFY(first->IsModified());
 
-    TProgramData& second = NewCurrentProject(*tables_, events);
-    QCOMPARE(&CurrentProject(), &second);
+    session.New();
+    TProgramData& second = session.Project();
     QCOMPARE(closed, 2);
     QCOMPARE(second.Title, std::string("New Wall"));
     QCOMPARE(second.FileName, std::string("NewWall.tx5d"));
@@ -290,20 +292,18 @@ void ProjectTest::newProject()
     QCOMPARE(second.StageCount, 1);
     QVERIFY(second.HasMomentEICount && second.HasTiebackCount && second.ThreeZeroLayout);
     QVERIFY(!second.IsModified());
-    for (const auto& table : tables_->Tables()) {
+    for (const auto& table : tables.Tables()) {
         QCOMPARE(table->RowCount(), table->MinRows());
         QCOMPARE(table->Units(), UnitsEnglish);
     }
-    QCOMPARE(Value(tables_->Table("PileSect"), 3, 0), 0.0);
+    QCOMPARE(Value(tables.Table("PileSect"), 3, 0), 0.0);
 
-    // A failed open still gives a current project, with the defaults.
-    const std::string error =
-        OpenCurrentProject(*tables_, events, PathIn(*dir_, "absent.tx5d"), FileLayout::Current);
-    QVERIFY(!error.empty());
-    QVERIFY(HasCurrentProject());
-    QCOMPARE(CurrentProject().FileName, PathIn(*dir_, "absent.tx5d"));
-    QCOMPARE(CurrentProject().Title, std::string("New Wall"));
-    QCOMPARE(tables_->Table("PileSect").RowCount(), 1);
+    // A failed open still leaves a project, with the defaults.
+    QVERIFY_THROWS_EXCEPTION(EInOutError,
+                             session.Open(PathIn(*dir_, "absent.tx5d"), FileLayout::Current));
+    QCOMPARE(session.Project().FileName, PathIn(*dir_, "absent.tx5d"));
+    QCOMPARE(session.Project().Title, std::string("New Wall"));
+    QCOMPARE(tables.Table("PileSect").RowCount(), 1);
 }
 
 void ProjectTest::newProjectSavedAtOnce()

@@ -321,11 +321,11 @@ void TableTest::identifiers()
     QCOMPARE(pileSect.Identifier(), 15);
     QCOMPARE(Table("SoilLayer").Identifier(), 0);
     QCOMPARE(Table("Rows2").Identifier(), 0);  // chart tables count on their own
-    QCOMPARE(TGridTable::GlobalRegistry().FindIdentifier(0), &Table("SoilLayer"));
-    QCOMPARE(TGridTableChart::ChartRegistry().FindIdentifier(0), &Table("Rows2"));
+    QCOMPARE(tables_->GridRegistry().FindIdentifier(0), &Table("SoilLayer"));
+    QCOMPARE(tables_->ChartRegistry().FindIdentifier(0), &Table("Rows2"));
 
-    TGridTable extra;
-    QVERIFY(TGridTable::GlobalRegistry().FindIdentifier(extra.Identifier()) == &extra);
+    TGridTable extra(tables_->GridRegistry());
+    QVERIFY(tables_->GridRegistry().FindIdentifier(extra.Identifier()) == &extra);
     const int previous = extra.Identifier();
     extra.SetIdentifier(15);
     QCOMPARE(extra.Identifier(), 15);
@@ -439,7 +439,7 @@ void TableTest::selfTemplateIsRefused()
     table.SetRowCount(1);
     QVERIFY(table.Cell(0, 0).Column().GetObject(0) == nullptr);
 
-    TGridTable outer;
+    TGridTable outer(table.Registry());
     auto outerColumn = std::make_unique<TTableColumn>(outer);
     outerColumn->Templates.Add({TGridTableList::Kind::Identifier, table.Identifier()});
     outer.AddColumn(std::move(outerColumn));

@@ -1,0 +1,58 @@
+// ProjectSession: one open project with everything that belongs to it: its
+// input tables (with their own table registries), its TProgramData and its
+// result graphs. The main window holds one; a conversion, a comparison or a
+// test may hold more, side by side or on other threads, without touching
+// each other.
+#pragma once
+
+#include "entry/InputTables.h"
+#include "project/ProgramData.h"
+#include "results/PltData.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace truvex {
+
+class ProjectSession {
+public:
+    // Tables from the built-in definition and a new project with the defaults.
+    explicit ProjectSession(TProjectEvents events = {});
+    ProjectSession(const ProjectSession&) = delete;
+    ProjectSession& operator=(const ProjectSession&) = delete;
+
+    // New and Open replace the project in place: a reference taken from
+    // Project() stays valid and then refers to the replacement.
+    TProgramData& Project() { return *project_; }
+    const TProgramData& Project() const { return *project_; }
+    TInputTables& Tables() { return *tables_; }
+    const TInputTables& Tables() const { return *tables_; }
+    TResultGraphs& Graphs() { return graphs_; }
+    const TResultGraphs& Graphs() const { return graphs_; }
+
+    // The window layer's callbacks, for this project and its replacements.
+    void SetEvents(TProjectEvents events);
+
+    // File New: frees the project and creates its replacement with the
+    // defaults (child windows closed, tables at their minimum rows).
+    void New();
+    // File Open: frees the project and reads its replacement from the file.
+    // A reading error raises EInOutError with the reader's message; the
+    // project is still usable then, with what was read and at least the
+    // minimum rows in every table.
+    void Open(const std::string& fileName, FileLayout layout);
+
+    // Reads the plot-data file of a run into Graphs() and the project's
+    // result arrays. Raises EInOutError with the message shown to the user
+    // when the file cannot be read to its end.
+    void ReadResults(const std::string& plotFileName);
+
+private:
+    std::unique_ptr<TInputTables> tables_;
+    TProjectEvents events_;
+    std::optional<TProgramData> project_;
+    TResultGraphs graphs_;
+};
+
+}  // namespace truvex
