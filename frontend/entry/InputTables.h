@@ -4,6 +4,7 @@
 // object, so two sets of tables never see each other's tables.
 #pragma once
 
+#include "ProjectTables.h"
 #include "Table.h"
 
 #include <memory>
@@ -28,6 +29,22 @@ public:
     const std::vector<std::unique_ptr<TGridTable>>& Tables() const { return tables_; }
     // The table with that component name; ETableError when there is none.
     TGridTable& Table(std::string_view name) const;
+
+    // The project's tables by what they hold (ETableError when the
+    // definition has no such table).
+    TGridTable& Stiffness() const { return Table(TableNames::Stiffness); }
+    TGridTable& Restraints() const { return Table(TableNames::Restraints); }
+    TGridTable& ConcentratedLoads() const { return Table(TableNames::ConcentratedLoads); }
+    TGridTable& Springs() const { return Table(TableNames::Springs); }
+    TGridTable& Tiebacks() const { return Table(TableNames::Tiebacks); }
+    TGridTable& PYModification() const { return Table(TableNames::PYModification); }
+    TGridTable& DistributedPressure() const { return Table(TableNames::DistributedPressure); }
+    TGridTable& LongTermPressure() const { return Table(TableNames::LongTermPressure); }
+    TGridTable& Surcharges() const { return Table(TableNames::Surcharges); }
+    TGridTable& SoilLayers() const { return Table(TableNames::SoilLayers); }
+    TGridTable& LongTermSoilLayers() const { return Table(TableNames::LongTermSoilLayers); }
+    TGridTable& ExternalPYCurves() const { return Table(TableNames::ExternalPYCurves); }
+    TGridTable& MomentEICurves() const { return Table(TableNames::MomentEICurves); }
 
     // Every table emptied and given its minimum number of rows of defaults.
     void ResetRows();

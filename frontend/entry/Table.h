@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace truvex {
@@ -78,6 +79,13 @@ public:
     // Columns.
     int ColumnCount() const { return static_cast<int>(columns_.size()); }
     TColumn& Column(int index) const;
+    // A column by one of the column enumerations of ProjectTables.h.
+    template <typename Named>
+        requires std::is_enum_v<Named>
+    TColumn& Column(Named column) const
+    {
+        return Column(static_cast<int>(column));
+    }
     int IndexOf(const TColumn& column) const;
     int VisibleColumnCount() const;
     TColumn& VisibleColumn(int index) const;  // "Index out of bounds" for a bad index
@@ -90,6 +98,12 @@ public:
     // their defaults.
     void SetRowCount(int count);
     TData Cell(int column, int row) const;
+    template <typename Named>
+        requires std::is_enum_v<Named>
+    TData Cell(Named column, int row) const
+    {
+        return Cell(static_cast<int>(column), row);
+    }
     void AppendGroup();
     void InsertGroup(int row);
     void DeleteGroup(int row);

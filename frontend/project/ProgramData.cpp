@@ -9,8 +9,6 @@ namespace truvex {
 
 namespace {
 
-enum SurchargeType { PointLoadType = 1, LineLoadType = 2, StripLoadType = 3 };
-
 // The factors of a unit switch. English to SI and SI to English use their
 // own rounded constants, so a switch there and back is not exact.
 struct SwitchFactors {
@@ -84,16 +82,16 @@ void TProgramData::SetUnits(int system)
 
     // The magnitude column carries no unit code: its unit follows the row's
     // load type.
-    TGridTable& surcharges = Table("SurchargeTable");
+    TGridTable& surcharges = tables_->Surcharges();
     for (int row = 0; row < surcharges.RowCount(); ++row) {
         long double factor = 1;
-        switch (surcharges.Cell(0, row).GetInt()) {
-        case PointLoadType: factor = f.force; break;
-        case LineLoadType: factor = f.force / f.length; break;
-        case StripLoadType: factor = f.force / (f.length * f.length); break;
+        switch (static_cast<SurchargeType>(surcharges.Cell(SurchargeColumn::LoadType, row).GetInt())) {
+        case SurchargeType::PointLoad: factor = f.force; break;
+        case SurchargeType::LineLoad: factor = f.force / f.length; break;
+        case SurchargeType::StripLoad: factor = f.force / (f.length * f.length); break;
         default: break;
         }
-        const TData magnitude = surcharges.Cell(1, row);
+        const TData magnitude = surcharges.Cell(SurchargeColumn::Magnitude, row);
         magnitude.SetFloat(magnitude.GetFloat() * factor);
     }
 }

@@ -36,7 +36,7 @@ TBlockLayout BlockLayoutOf(FileLayout layout)
 class TBlockReader {
 public:
     TBlockReader(TProgramData& project, TWordReader& reader, TBlockLayout layout)
-        : p(project), r(reader), layout(layout)
+        : p(project), t(project.Tables()), r(reader), layout(layout)
     {
     }
 
@@ -54,25 +54,24 @@ public:
         ReadSprings();
         if (layout.tiebacks)
             ReadTiebacks();
-        if (Rows("PYMod") > 0)
+        if (t.PYModification().RowCount() > 0)
             ReadPYModification();
         if (p.EarthPressureCode == 1)
-            ReadDistributedPressure(p.Table(longTerm ? "LongDist" : "DistLoad"));
+            ReadDistributedPressure(longTerm ? t.LongTermPressure() : t.DistributedPressure());
         if (p.EarthPressureCode > 1 || p.PYCurveCode > 1) {
             ReadWallAndWater();
             ReadSurcharges();
-            ReadSoilLayers(p.Table(longTerm ? "LongSoil" : "NewSoil"), longTerm);
+            ReadSoilLayers(longTerm ? t.LongTermSoilLayers() : t.SoilLayers(), longTerm);
         }
-        if (Rows("PYCurves2") > 0)
+        if (t.ExternalPYCurves().RowCount() > 0)
             ReadExternalCurves();
-        if (Rows("MEICurves2") > 0)
+        if (t.MomentEICurves().RowCount() > 0)
             ReadMomentEICurves();
     }
 
 private:
     int Int() { return r.ReadInteger(); }
     long double Real() { return r.ReadFloat(); }
-    int Rows(const char* table) const { return p.Table(table).RowCount(); }
 
     // A count sets the table's rows. A count that the rest of the file
     // cannot fill ends the reading as the end of the file would, before so
@@ -83,16 +82,15 @@ private:
             throw EInOutError(IncompleteFileMessage);
         table.SetRowCount(count);
     }
-    void SetRows(const char* table, int count, std::size_t itemsPerRow) { SetRows(p.Table(table), count, itemsPerRow); }
 
     void ReadControl(bool longTerm)
     {
         const int restraints = Int();
-        SetRows("SoilLayer", restraints, 4);
+        SetRows(t.Restraints(), restraints, 4);
         p.ApplyRestraints = restraints > 0;
-        SetRows("PileSect", Int(), 4);
+        SetRows(t.Stiffness(), Int(), 4);
         const int modifications = Int();
-        SetRows("PYMod", modifications, 3);
+        SetRows(t.PYModification(), modifications, 3);
         const int koutpt = Int();
         p.EarthPressureCode = koutpt;
         p.EarthPressureChoice = koutpt;
@@ -116,21 +114,21 @@ private:
         }
 
         const int curves = Int();
-        SetRows("PYCurves2", curves, 2);
+        SetRows(t.ExternalPYCurves(), curves, 2);
         if (curves > 0)
             p.ApplyExternalPY = true;
         if (layout.stageCount)
             p.StageCount = std::clamp(Int(), 1, MaxStages);
         // A layout without a count has none of those rows.
         const int ranges = layout.momentEICount ? Int() : 0;
-        SetRows("MEICurves2", ranges, 3);
+        SetRows(t.MomentEICurves(), ranges, 3);
         p.ApplyMomentEI = ranges > 0;
         if (layout.tiebacks) {
             const int tiebacks = Int();
-            SetRows("TiebackTable1", tiebacks, 6);
+            SetRows(t.Tiebacks(), tiebacks, 6);
             p.ApplyTiebacks = tiebacks > 0;
         } else {
-            p.Table("TiebackTable1").SetRowCount(0);
+            t.Tiebacks().SetRowCount(0);
             p.ApplyTiebacks = false;
         }
     }
@@ -149,10 +147,11 @@ private:
 
     // Reads a row's cells in the given column order: the first `integers`
     // of them integers, the rest reals.
-    void ReadRow(const TGridTable& table, int row, std::initializer_list<int> columns, int integers)
+    template <typename Named>
+    void ReadRow(const TGridTable& table, int row, std::initializer_list<Named> columns, int integers)
     {
         int index = 0;
-        for (int column : columns) {
+        for (Named column : columns) {
             const TData cell = table.Cell(column, row);
             if (index++ < integers)
                 cell.SetInt(Int());
@@ -163,51 +162,57 @@ private:
 
     void ReadRestraints()
     {
-        const TGridTable& table = p.Table("SoilLayer");
+        using enum RestraintColumn;
+        const TGridTable& table = t.Restraints();
         for (int row = 0; row < table.RowCount(); ++row)
-            ReadRow(table, row, {0, 1, 2, 3}, 2);
+            ReadRow(table, row, {Case, Node, Deflection, Slope}, 2);
     }
 
     void ReadStiffness()
     {
-        const TGridTable& table = p.Table("PileSect");
+        using enum StiffnessColumn;
+        const TGridTable& table = t.Stiffness();
         for (int row = 0; row < table.RowCount(); ++row)
-            ReadRow(table, row, {0, 1, 2, 3}, 3);
+            ReadRow(table, row, {FromNode, ToNode, Interpolation, EI}, 3);
     }
 
     void ReadConcentratedLoads()
     {
+        using enum ConcentratedLoadColumn;
+        TGridTable& table = t.ConcentratedLoads();
         const int count = Int();
-        SetRows("BoundCond", count, 6);
+        SetRows(table, count, 6);
         p.ApplyConcentratedLoads = count > 0;
-        const TGridTable& table = p.Table("BoundCond");
         for (int row = 0; row < table.RowCount(); ++row)
-            ReadRow(table, row, {0, 1, 2, 3, 4, 5}, 3);
+            ReadRow(table, row, {Interpolation, FromNode, ToNode, LateralLoad, Moment, AxialLoad}, 3);
     }
 
     void ReadSprings()
     {
+        using enum SpringColumn;
+        TGridTable& table = t.Springs();
         const int count = Int();
-        SetRows("SoilStrength", count, 5);
+        SetRows(table, count, 5);
         p.ApplyLateralSprings = count > 0;
-        const TGridTable& table = p.Table("SoilStrength");
         for (int row = 0; row < table.RowCount(); ++row)
-            ReadRow(table, row, {1, 2, 0, 3, 4}, 3);
+            ReadRow(table, row, {FromNode, ToNode, Interpolation, LateralStiffness, RotationalStiffness}, 3);
     }
 
     void ReadTiebacks()
     {
-        const TGridTable& table = p.Table("TiebackTable1");
+        using enum TiebackColumn;
+        const TGridTable& table = t.Tiebacks();
         for (int row = 0; row < table.RowCount(); ++row) {
-            ReadRow(table, row, {0, 1, 2, 3, 4, 5}, 0);
+            ReadRow(table, row, {Depth, Area, ElasticModulus, UnbondedLength, Angle, Spacing}, 0);
             if (p.Units() == UnitsSI)
-                table.Cell(1, row).SetFloat(table.Cell(1, row).GetFloat() * SquareMillimetresPerSquareMetre);
+                table.Cell(Area, row).SetFloat(table.Cell(Area, row).GetFloat() * SquareMillimetresPerSquareMetre);
             // Older files end the row after the spacing.
             if (r.ItemCount() > 6)
-                table.Cell(6, row).SetFloat(Real());
+                table.Cell(Prestress, row).SetFloat(Real());
         }
     }
 
+    // Depth columns come first in their tables.
     void ReadDepth(const TGridTable& table, int row, bool english)
     {
         const long double depth = Real();
@@ -216,11 +221,11 @@ private:
 
     void ReadPYModification()
     {
-        const TGridTable& table = p.Table("PYMod");
+        const TGridTable& table = t.PYModification();
         const bool english = table.Units() == UnitsEnglish;
         for (int row = 0; row < table.RowCount(); ++row) {
             ReadDepth(table, row, english);
-            ReadRow(table, row, {1, 2}, 0);
+            ReadRow(table, row, {PYModificationColumn::PMultiplier, PYModificationColumn::YMultiplier}, 0);
         }
     }
 
@@ -235,7 +240,7 @@ private:
         for (int row = 0; row < table.RowCount(); ++row) {
             ReadDepth(table, row, english);
             const long double pressure = Real();
-            table.Cell(1, row).SetFloat(english ? pressure * FeetToInches : pressure);
+            table.Cell(PressureColumn::Pressure, row).SetFloat(english ? pressure * FeetToInches : pressure);
         }
     }
 
@@ -262,13 +267,14 @@ private:
 
     void ReadSurcharges()
     {
-        TGridTable& table = p.Table("SurchargeTable");
+        using enum SurchargeColumn;
+        TGridTable& table = t.Surcharges();
         if (layout.momentEICount) {
             const int count = Int();
             SetRows(table, count, 4);
             p.ApplySurcharge = count > 0;
             for (int row = 0; row < table.RowCount(); ++row)
-                ReadRow(table, row, {0, 1, 2, 3}, 1);
+                ReadRow(table, row, {LoadType, Magnitude, Distance, StripWidth}, 1);
             return;
         }
         // Older layouts hold one surcharge of each kind at one distance.
@@ -279,15 +285,16 @@ private:
         const long double toTable = p.Units() == UnitsSI ? MillimetresPerMetre : 1;
         const long double magnitudes[] = {p.PointLoad, p.LineLoad, p.StripLoad};
         for (int row = 0; row < 3; ++row) {
-            table.Cell(0, row).SetInt(row + 1);
-            table.Cell(1, row).SetFloat(magnitudes[row]);
-            table.Cell(2, row).SetFloat(p.Distance * toTable);
-            table.Cell(3, row).SetFloat(p.StripWidth * toTable);
+            table.Cell(LoadType, row).SetInt(row + 1);
+            table.Cell(Magnitude, row).SetFloat(magnitudes[row]);
+            table.Cell(Distance, row).SetFloat(p.Distance * toTable);
+            table.Cell(StripWidth, row).SetFloat(p.StripWidth * toTable);
         }
     }
 
     void ReadSoilLayers(TGridTable& layers, bool longTerm)
     {
+        using enum SoilLayerColumn;
         const int count = Int();
         SetRows(layers, count, layout.layerThickness ? 7 : 14);
         const bool convert = p.Units() == UnitsEnglish && !layout.layerThickness;
@@ -296,12 +303,12 @@ private:
             const int soilType = Int();
             if (soilType < 1 || soilType > SoilTypeCount)
                 throw EInOutError(TWordReader::LocatedMessage(r.LineNumber(), r.ItemNumber(), IncompleteFileMessage));
-            layers.Cell(0, row).SetInt(soilType);
-            dynamic_cast<TTableColumn&>(layers.Column(2)).RecreateCell(row);
+            layers.Cell(SoilType, row).SetInt(soilType);
+            dynamic_cast<TTableColumn&>(layers.Column(Parameters)).RecreateCell(row);
             const long double depth = Real();
             bottom = layout.layerThickness ? bottom + depth : convert ? depth / FeetToInches : depth;
-            layers.Cell(1, row).SetFloat(bottom);
-            const TGridTable& parameters = layers.Cell(2, row).GetTable();
+            layers.Cell(BottomDepth, row).SetFloat(bottom);
+            const TGridTable& parameters = layers.Cell(Parameters, row).GetTable();
             if (layout.layerThickness) {
                 ReadParameterLine(SoilPositions(soilType), parameters, {0, 1}, 5, false, false);
             } else {
@@ -333,31 +340,34 @@ private:
 
     void ReadExternalCurves()
     {
-        const TGridTable& curves = p.Table("PYCurves2");
+        using enum ExternalPYColumn;
+        const TGridTable& curves = t.ExternalPYCurves();
         for (int row = 0; row < curves.RowCount(); ++row) {
-            curves.Cell(0, row).SetInt(Int());
-            TGridTable& points = curves.Cell(1, row).GetTable();
+            curves.Cell(Node, row).SetInt(Int());
+            TGridTable& points = curves.Cell(Points, row).GetTable();
             SetRows(points, Int(), 2);
-            curves.Cell(2, row).SetFloat(layout.momentEICount ? Real() : 1.0L);
-            curves.Cell(3, row).SetFloat(layout.momentEICount ? Real() : 1.0L);
+            curves.Cell(PMultiplier, row).SetFloat(layout.momentEICount ? Real() : 1.0L);
+            curves.Cell(YMultiplier, row).SetFloat(layout.momentEICount ? Real() : 1.0L);
             for (int point = 0; point < points.RowCount(); ++point)
-                ReadRow(points, point, {0, 1}, 0);
+                ReadRow(points, point, {PYPointColumn::Deflection, PYPointColumn::Resistance}, 0);
         }
     }
 
     void ReadMomentEICurves()
     {
-        const TGridTable& ranges = p.Table("MEICurves2");
+        using enum MomentEIColumn;
+        const TGridTable& ranges = t.MomentEICurves();
         for (int row = 0; row < ranges.RowCount(); ++row) {
-            ReadRow(ranges, row, {0, 1}, 2);
-            TGridTable& points = ranges.Cell(2, row).GetTable();
+            ReadRow(ranges, row, {FromNode, ToNode}, 2);
+            TGridTable& points = ranges.Cell(Points, row).GetTable();
             SetRows(points, Int(), 2);
             for (int point = 0; point < points.RowCount(); ++point)
-                ReadRow(points, point, {0, 1}, 0);
+                ReadRow(points, point, {MomentEIPointColumn::Moment, MomentEIPointColumn::EI}, 0);
         }
     }
 
     TProgramData& p;
+    TInputTables& t;
     TWordReader& r;
     TBlockLayout layout;
 };

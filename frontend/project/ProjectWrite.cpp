@@ -19,7 +19,7 @@ std::string Num(int value) { return std::to_string(value); }
 // control values were derived from the switches.
 class TBlockWriter {
 public:
-    TBlockWriter(TProgramData& project, std::string& out) : p(project), out(out) {}
+    TBlockWriter(TProgramData& project, std::string& out) : p(project), t(project.Tables()), out(out) {}
 
     void Write(const std::string& title, bool longTerm)
     {
@@ -35,13 +35,13 @@ public:
         if (p.ApplyPYModification)
             WritePYModification();
         if (p.EarthPressureCode == 1)
-            WriteDistributedPressure(p.Table(longTerm ? "LongDist" : "DistLoad"));
+            WriteDistributedPressure(longTerm ? t.LongTermPressure() : t.DistributedPressure());
         if (p.EarthPressureCode == 2 || p.EarthPressureCode == 3 || p.PYCurveCode == 2) {
             WriteWallAndWater();
             WriteSurcharges();
-            WriteSoilLayers(p.Table(longTerm ? "LongSoil" : "NewSoil"), longTerm);
+            WriteSoilLayers(longTerm ? t.LongTermSoilLayers() : t.SoilLayers(), longTerm);
         }
-        if (p.ApplyExternalPY && Rows("PYCurves2") > 0)
+        if (p.ApplyExternalPY && t.ExternalPYCurves().RowCount() > 0)
             WriteExternalCurves();
         if (p.ApplyMomentEI && p.MomentEICount > 0)
             WriteMomentEICurves();
@@ -55,10 +55,11 @@ private:
     }
 
     // The cells of a row joined by TABs, in the given column order.
-    std::string Row(const TGridTable& table, int row, std::initializer_list<int> columns) const
+    template <typename Named>
+    std::string Row(const TGridTable& table, int row, std::initializer_list<Named> columns) const
     {
         std::string text;
-        for (int column : columns) {
+        for (Named column : columns) {
             if (!text.empty())
                 text += '\t';
             text += table.Cell(column, row).GetText();
@@ -66,18 +67,17 @@ private:
         return text;
     }
 
-    int Rows(const char* table) const { return p.Table(table).RowCount(); }
-    void Empty(const char* table) const { p.Table(table).SetRowCount(0); }
+    static void Empty(TGridTable& table) { table.SetRowCount(0); }
 
     // Switched-off tables are emptied and the control codes derived.
     void DeriveControlValues()
     {
         if (!p.ApplyConcentratedLoads)
-            Empty("BoundCond");
+            Empty(t.ConcentratedLoads());
         if (!p.ApplyRestraints)
-            Empty("SoilLayer");
+            Empty(t.Restraints());
         if (!p.ApplyExternalPY)
-            Empty("PYCurves2");
+            Empty(t.ExternalPYCurves());
         if (p.UserEarthPressure) {
             p.EarthPressureCode = 1;
             p.EarthPressureGenerated = 0;
@@ -85,17 +85,18 @@ private:
             p.EarthPressureCode = p.GeneratePYCurves || p.EarthPressureGenerated ? p.EarthPressureChoice : 0;
         }
         p.PYCurveCode = p.GeneratePYCurves ? 2 : p.ApplyExternalPY ? 1 : 0;
-        p.MomentEICount = p.ApplyMomentEI ? Rows("MEICurves2") : 0;
-        p.TiebackCount = p.ApplyTiebacks ? Rows("TiebackTable1") : 0;
+        p.MomentEICount = p.ApplyMomentEI ? t.MomentEICurves().RowCount() : 0;
+        p.TiebackCount = p.ApplyTiebacks ? t.Tiebacks().RowCount() : 0;
         if (!p.ApplyPYModification)
-            Empty("PYMod");
+            Empty(t.PYModification());
     }
 
     void WriteControl()
     {
-        Line(Num(p.Units()) + " " + Num(Rows("SoilLayer")) + "\t" + Num(Rows("PileSect")) + "\t" + Num(Rows("PYMod")) +
-             "\t" + Num(p.EarthPressureCode) + "\t" + Num(p.PYCurveCode) + " " + Num(Rows("PYCurves2")) + " " +
-             Num(p.StageCount) + " " + Num(p.MomentEICount) + " " + Num(p.TiebackCount));
+        Line(Num(p.Units()) + " " + Num(t.Restraints().RowCount()) + "\t" + Num(t.Stiffness().RowCount()) + "\t" +
+             Num(t.PYModification().RowCount()) + "\t" + Num(p.EarthPressureCode) + "\t" + Num(p.PYCurveCode) + " " +
+             Num(t.ExternalPYCurves().RowCount()) + " " + Num(p.StageCount) + " " + Num(p.MomentEICount) + " " +
+             Num(p.TiebackCount));
     }
 
     void WriteIncrements()
@@ -106,54 +107,61 @@ private:
 
     void WriteRestraints()
     {
-        const TGridTable& table = p.Table("SoilLayer");
+        using enum RestraintColumn;
+        const TGridTable& table = t.Restraints();
         for (int row = 0; row < table.RowCount(); ++row)
-            Line(Row(table, row, {0, 1, 2, 3}));
+            Line(Row(table, row, {Case, Node, Deflection, Slope}));
     }
 
     void WriteStiffness()
     {
-        const TGridTable& table = p.Table("PileSect");
+        using enum StiffnessColumn;
+        const TGridTable& table = t.Stiffness();
         // The last section has nothing to interpolate to.
         if (table.RowCount() > 0)
-            table.Cell(2, table.RowCount() - 1).SetInt(1);
+            table.Cell(Interpolation, table.RowCount() - 1).SetInt(static_cast<int>(NodeRangeChoice::Constant));
         for (int row = 0; row < table.RowCount(); ++row)
-            Line(Row(table, row, {0, 1, 2, 3}));
+            Line(Row(table, row, {FromNode, ToNode, Interpolation, EI}));
     }
 
     void WriteConcentratedLoads()
     {
-        const TGridTable& table = p.Table("BoundCond");
+        using enum ConcentratedLoadColumn;
+        const TGridTable& table = t.ConcentratedLoads();
         Line(Num(table.RowCount()));
         for (int row = 0; row < table.RowCount(); ++row)
-            Line(Row(table, row, {0, 1, 2, 3, 4, 5}));
+            Line(Row(table, row, {Interpolation, FromNode, ToNode, LateralLoad, Moment, AxialLoad}));
     }
 
     void WriteSprings()
     {
+        using enum SpringColumn;
+        TGridTable& table = t.Springs();
         if (!p.ApplyLateralSprings)
-            Empty("SoilStrength");
-        const TGridTable& table = p.Table("SoilStrength");
+            Empty(table);
         Line(Num(table.RowCount()));
         for (int row = 0; row < table.RowCount(); ++row)
-            Line(Row(table, row, {1, 2, 0, 3, 4}));
+            Line(Row(table, row, {FromNode, ToNode, Interpolation, LateralStiffness, RotationalStiffness}));
     }
 
     void WriteTiebacks()
     {
+        using enum TiebackColumn;
+        TGridTable& table = t.Tiebacks();
         if (!p.ApplyTiebacks)
-            Empty("TiebackTable1");
-        const TGridTable& table = p.Table("TiebackTable1");
+            Empty(table);
         for (int row = 0; row < table.RowCount(); ++row) {
-            std::string area = table.Cell(1, row).GetText();
+            std::string area = table.Cell(Area, row).GetText();
             if (p.Units() == UnitsSI)
-                area = Num(table.Cell(1, row).GetFloat() / SquareMillimetresPerSquareMetre);
-            Line(table.Cell(0, row).GetText() + "\t" + area + "\t" + Row(table, row, {2, 3, 4, 5, 6}));
+                area = Num(table.Cell(Area, row).GetFloat() / SquareMillimetresPerSquareMetre);
+            Line(table.Cell(Depth, row).GetText() + "\t" + area + "\t" +
+                 Row(table, row, {ElasticModulus, UnbondedLength, Angle, Spacing, Prestress}));
         }
     }
 
     // English tables hold depths in feet; the file in inches.
-    static std::string Depth(const TGridTable& table, int column, int row, bool english)
+    template <typename Named>
+    static std::string DepthText(const TGridTable& table, Named column, int row, bool english)
     {
         const TData cell = table.Cell(column, row);
         return english ? Num(cell.GetFloat() * FeetToInches) : cell.GetText();
@@ -161,20 +169,22 @@ private:
 
     void WritePYModification()
     {
-        const TGridTable& table = p.Table("PYMod");
+        using enum PYModificationColumn;
+        const TGridTable& table = t.PYModification();
         const bool english = table.Units() == UnitsEnglish;
         for (int row = 0; row < table.RowCount(); ++row)
-            Line(Depth(table, 0, row, english) + "\t" + Row(table, row, {1, 2}));
+            Line(DepthText(table, Depth, row, english) + "\t" + Row(table, row, {PMultiplier, YMultiplier}));
     }
 
     void WriteDistributedPressure(const TGridTable& table)
     {
+        using enum PressureColumn;
         const bool english = table.Units() == UnitsEnglish;
         Line(Num(table.RowCount()));
         for (int row = 0; row < table.RowCount(); ++row) {
             const std::string pressure =
-                english ? Num(table.Cell(1, row).GetFloat() / FeetToInches) : table.Cell(1, row).GetText();
-            Line(Depth(table, 0, row, english) + "\t" + pressure);
+                english ? Num(table.Cell(Pressure, row).GetFloat() / FeetToInches) : table.Cell(Pressure, row).GetText();
+            Line(DepthText(table, Depth, row, english) + "\t" + pressure);
         }
     }
 
@@ -189,22 +199,24 @@ private:
 
     void WriteSurcharges()
     {
+        using enum SurchargeColumn;
+        TGridTable& table = t.Surcharges();
         if (!p.ApplySurcharge)
-            Empty("SurchargeTable");
-        const TGridTable& table = p.Table("SurchargeTable");
+            Empty(table);
         Line(Num(table.RowCount()));
         for (int row = 0; row < table.RowCount(); ++row)
-            Line(Row(table, row, {0, 1, 2, 3}));
+            Line(Row(table, row, {LoadType, Magnitude, Distance, StripWidth}));
     }
 
     void WriteSoilLayers(const TGridTable& layers, bool longTerm)
     {
+        using enum SoilLayerColumn;
         const bool english = p.Units() == UnitsEnglish;
         Line(Num(layers.RowCount()));
         for (int row = 0; row < layers.RowCount(); ++row) {
-            const int soilType = layers.Cell(0, row).GetInt();
-            Line(Num(soilType) + " " + Depth(layers, 1, row, english) + " ");
-            const TGridTable& parameters = layers.Cell(2, row).GetTable();
+            const int soilType = layers.Cell(SoilType, row).GetInt();
+            Line(Num(soilType) + " " + DepthText(layers, BottomDepth, row, english) + " ");
+            const TGridTable& parameters = layers.Cell(Parameters, row).GetTable();
             for (int parameterRow = 0; parameterRow < 2; ++parameterRow)
                 Line(SoilLine(SoilPositions(soilType), parameters, parameterRow, english, longTerm));
         }
@@ -236,27 +248,31 @@ private:
 
     void WriteExternalCurves()
     {
-        const TGridTable& curves = p.Table("PYCurves2");
+        using enum ExternalPYColumn;
+        const TGridTable& curves = t.ExternalPYCurves();
         for (int row = 0; row < curves.RowCount(); ++row) {
-            const TGridTable& points = curves.Cell(1, row).GetTable();
-            Line(curves.Cell(0, row).GetText() + "\t" + Num(points.RowCount()) + "\t" + Row(curves, row, {2, 3}));
+            const TGridTable& points = curves.Cell(Points, row).GetTable();
+            Line(curves.Cell(Node, row).GetText() + "\t" + Num(points.RowCount()) + "\t" +
+                 Row(curves, row, {PMultiplier, YMultiplier}));
             for (int point = 0; point < points.RowCount(); ++point)
-                Line(Row(points, point, {0, 1}));
+                Line(Row(points, point, {PYPointColumn::Deflection, PYPointColumn::Resistance}));
         }
     }
 
     void WriteMomentEICurves()
     {
-        const TGridTable& ranges = p.Table("MEICurves2");
+        using enum MomentEIColumn;
+        const TGridTable& ranges = t.MomentEICurves();
         for (int row = 0; row < ranges.RowCount(); ++row) {
-            const TGridTable& points = ranges.Cell(2, row).GetTable();
-            Line(Row(ranges, row, {0, 1}) + "\t" + Num(points.RowCount()));
+            const TGridTable& points = ranges.Cell(Points, row).GetTable();
+            Line(Row(ranges, row, {FromNode, ToNode}) + "\t" + Num(points.RowCount()));
             for (int point = 0; point < points.RowCount(); ++point)
-                Line(Row(points, point, {0, 1}));
+                Line(Row(points, point, {MomentEIPointColumn::Moment, MomentEIPointColumn::EI}));
         }
     }
 
     TProgramData& p;
+    TInputTables& t;
     std::string& out;
 };
 

@@ -345,9 +345,10 @@ TPlotProject PlotProjectOf(const TProgramData& project)
     view.IncrementCount = project.IncrementCount;
     view.IncrementLength = project.IncrementLength;
     view.FreeHeight = project.FreeHeight;
-    const TGridTable& soil = project.Table("NewSoil");
+    const TGridTable& soil = project.Tables().SoilLayers();
     for (int row = 0; row < soil.RowCount(); ++row)
-        view.SoilLayers.push_back({soil.Cell(0, row).GetInt(), soil.Cell(1, row).GetFloat()});
+        view.SoilLayers.push_back({soil.Cell(SoilLayerColumn::SoilType, row).GetInt(),
+                                   soil.Cell(SoilLayerColumn::BottomDepth, row).GetFloat()});
     return view;
 }
 

@@ -74,6 +74,7 @@ private slots:
     void modifiedMarkers();
     void cellChangedCallback();
     void identifiers();
+    void namedTables();
     void chartSubTables();
     void topDepth();
     void rowGroupsAndSharedCells();
@@ -460,6 +461,45 @@ void TableTest::closeWindowReachesSubTables()
     QCOMPARE(ownWindow.closed, 1);
     QCOMPARE(subWindow.closed, 1);
     QVERIFY(!soil.HasWindow());
+}
+
+void TableTest::namedTables()
+{
+    // Each accessor reaches the table of its historical name, and each
+    // column enumeration ends at that table's last column, with the caption
+    // its name stands for.
+    struct Case {
+        TGridTable& table;
+        const char* name;
+        int lastColumn;
+        const char* lastCaption;
+    };
+    const TInputTables& t = *tables_;
+    const Case cases[] = {
+        {t.Stiffness(), "PileSect", static_cast<int>(StiffnessColumn::EI), "Flexural Stiffness (EI)"},
+        {t.Restraints(), "SoilLayer", static_cast<int>(RestraintColumn::Slope), "Slope"},
+        {t.ConcentratedLoads(), "BoundCond", static_cast<int>(ConcentratedLoadColumn::AxialLoad), "Axial Load"},
+        {t.Springs(), "SoilStrength", static_cast<int>(SpringColumn::RotationalStiffness), "Rotational Spr."},
+        {t.Tiebacks(), "TiebackTable1", static_cast<int>(TiebackColumn::Prestress), "Prestressing Force"},
+        {t.PYModification(), "PYMod", static_cast<int>(PYModificationColumn::YMultiplier), "y-Multiplier"},
+        {t.DistributedPressure(), "DistLoad", static_cast<int>(PressureColumn::Pressure), "Lateral distributed line load, "},
+        {t.LongTermPressure(), "LongDist", static_cast<int>(PressureColumn::Pressure), "Lateral distributed line load,"},
+        {t.Surcharges(), "SurchargeTable", static_cast<int>(SurchargeColumn::StripWidth), "Width of Strip Load, W"},
+        {t.SoilLayers(), "NewSoil", static_cast<int>(SoilLayerColumn::Parameters), "Edit Soil"},
+        {t.LongTermSoilLayers(), "LongSoil", static_cast<int>(SoilLayerColumn::Parameters), "Edit Soil"},
+        {t.ExternalPYCurves(), "PYCurves2", static_cast<int>(ExternalPYColumn::YMultiplier), "Multiplier for y-value"},
+        {t.MomentEICurves(), "MEICurves2", static_cast<int>(MomentEIColumn::Points), nullptr},
+        {t.Table("PYCurve2"), "PYCurve2", static_cast<int>(PYPointColumn::Resistance), "Soil Resistance, p"},
+        {t.Table("Rows2"), "Rows2", static_cast<int>(MomentEIPointColumn::EI), "Flexural rigidity"},
+    };
+    for (const Case& c : cases) {
+        QCOMPARE(c.table.Name(), std::string(c.name));
+        QCOMPARE(c.table.ColumnCount(), c.lastColumn + 1);
+        if (c.lastCaption)
+            QCOMPARE(c.table.Column(c.lastColumn).Captions.at(0), std::string(c.lastCaption));
+    }
+    QCOMPARE(t.Springs().Column(SpringColumn::FromNode).Captions.at(0), std::string("From Node No."));
+    QCOMPARE(t.Stiffness().Column(StiffnessColumn::Interpolation).Type(), ColumnType::Enum);
 }
 
 QTEST_APPLESS_MAIN(TableTest)
