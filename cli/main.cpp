@@ -7,7 +7,7 @@
 #include "plot_pictures.h"
 #endif
 #ifdef TRUVEX_WITH_CONVERT
-#include "project/Convert.h"
+#include "Convert.h"
 #endif
 
 #include <algorithm>

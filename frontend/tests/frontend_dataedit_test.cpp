@@ -1,5 +1,5 @@
-#include "entry/DataEdit.h"
-#include "entry/InfoBox.h"
+#include "widgets/DataEdit.h"
+#include "widgets/InfoBox.h"
 
 #include <QApplication>
 #include <QLabel>

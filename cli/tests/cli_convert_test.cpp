@@ -1,6 +1,6 @@
 #include "project_test_support.h"
 
-#include "project/Convert.h"
+#include "Convert.h"
 #include "project/TextFile.h"
 
 #include <QTest>
@@ -65,4 +65,4 @@ void ConvertTest::layoutByFilter()
 }
 
 QTEST_APPLESS_MAIN(ConvertTest)
-#include "frontend_convert_test.moc"
+#include "cli_convert_test.moc"

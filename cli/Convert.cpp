@@ -1,7 +1,7 @@
 #include "Convert.h"
 
-#include "ProgramData.h"
-#include "WordRead.h"
+#include "project/ProgramData.h"
+#include "project/WordRead.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,8 +1,8 @@
 #include "DataEdit.h"
 
 #include "InfoBox.h"
-#include "MiscMath.h"
-#include "Units.h"
+#include "entry/MiscMath.h"
+#include "entry/Units.h"
 #include "util/MorString.h"
 
 #include <QFocusEvent>
