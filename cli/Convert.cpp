@@ -1,7 +1,6 @@
 #include "Convert.h"
 
-#include "project/ProgramData.h"
-#include "project/WordRead.h"
+#include "session/ProjectSession.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -23,25 +22,22 @@ std::string OneLine(std::string message)
 int ConvertProjectFiles(const std::vector<std::string>& files, int filter, std::ostream& out, std::ostream& err)
 {
     int status = 0;
-    const std::unique_ptr<TInputTables> tables = TInputTables::FromResource();
+    ProjectSession session;
     for (const std::string& file : files) {
         const FileLayout layout = filter > 0 ? LayoutFromFilter(filter) : LayoutFromExtension(file);
         const std::string target = std::filesystem::path(file).replace_extension(".tx5d").string();
         try {
-            TProgramData project(*tables);
-            const std::string error = project.Open(file, layout);
-            if (!error.empty()) {
-                err << file << ": " << OneLine(error) << '\n';
-                status = 1;
-                continue;
-            }
+            session.Open(file, layout);
+            TProgramData& project = session.Project();
             if (project.StageCount > 1)
                 project.SplitStagedProject(layout);
             project.SaveProjectAs(target);
             out << file << ": saved as " << target
                 << (project.StageCount > 1 ? " with " + std::to_string(project.StageCount) + " stage files" : "")
                 << '\n';
-        } catch (const EInOutError& error) {
+        } catch (const std::exception& error) {
+            // Any failure of one file, a folder given as a file included,
+            // is that file's line; the others are converted still.
             err << file << ": " << OneLine(error.what()) << '\n';
             status = 1;
         }

@@ -1,9 +1,8 @@
 #include "plot_pictures.h"
 
-#include "entry/InputTables.h"
-#include "project/ProgramData.h"
 #include "results/GraphPicture.h"
 #include "results/PlotReader.h"
+#include "session/ProjectSession.h"
 
 #include <QGuiApplication>
 
@@ -37,15 +36,22 @@ TPlotProject projectBeside(const std::filesystem::path& plotFile, TResultGraphs&
     projectFile.replace_extension(".tx5d");
     std::error_code error;
     if (std::filesystem::is_regular_file(projectFile, error)) {
-        const std::unique_ptr<TInputTables> tables = TInputTables::FromResource();
-        TProgramData project(*tables);
-        project.Open(projectFile.string(), LayoutFromExtension(projectFile.string()));
-        return PlotProjectOf(project);
+        // A project that cannot be read to its end still gives what was read.
+        ProjectSession session;
+        try {
+            session.Open(projectFile.string(), LayoutFromExtension(projectFile.string()));
+        } catch (const std::exception&) {
+        }
+        return PlotProjectOf(session.Project());
     }
     TPlotProject project;
     TProjectResults results;
-    if (ReadPlotData(plotFile.string(), project, graphs, results))
+    try {
+        ReadPlotData(plotFile.string(), project, graphs, results);
         project.Units = graphs.pltDef.Units();
+    } catch (const std::exception&) {
+        // The drawing's own reading reports the error.
+    }
     return project;
 }
 
@@ -57,9 +63,11 @@ PictureWriter::Outcome PictureWriter::write(const std::filesystem::path& plotFil
     TResultGraphs graphs;
     const TPlotProject project = projectBeside(plotFile, graphs);
     TProjectResults results;
-    std::string message;
-    if (!ReadPlotData(name, project, graphs, results, [&](const std::string& text) { message = text; }))
-        return {name + ": " + message, false};
+    try {
+        ReadPlotData(name, project, graphs, results);
+    } catch (const std::exception& error) {
+        return {name + ": " + error.what(), false};
+    }
 
     std::error_code error;
     std::filesystem::create_directories(folder, error);

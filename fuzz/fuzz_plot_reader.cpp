@@ -31,7 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         project.SoilLayers = {{4, 120}, {1, 480}};
         truvex::TResultGraphs graphs;
         truvex::TProjectResults results;
-        truvex::ReadPlotData(file.string(), project, graphs, results);
+        try {
+            truvex::ReadPlotData(file.string(), project, graphs, results);
+        } catch (const truvex::EInOutError&) {
+        }
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 // in a project or a reading error, never a crash or a runaway allocation.
 #include "entry/InputTables.h"
 #include "project/ProgramData.h"
+#include "project/WordRead.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (truvex::FileLayout layout : {truvex::FileLayout::Current, truvex::FileLayout::Y2013, truvex::FileLayout::V30,
                                       truvex::FileLayout::V20}) {
         truvex::TProgramData project(*tables);
-        project.Open(file.string(), layout);
+        try {
+            project.Open(file.string(), layout);
+        } catch (const truvex::EInOutError&) {
+        }
     }
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "entry/InputTables.h"
 #include "project/ProjectResults.h"
+#include "project/WordRead.h"  // EInOutError
 
 #include <functional>
 #include <string>
@@ -23,8 +24,6 @@ struct TProjectEvents {
     std::function<void()> UnitsChanged;
     // The status bar text.
     std::function<void(const std::string& text)> ShowStatus;
-    // A message with the information icon and an OK button (reading errors).
-    std::function<void(const std::string& text)> ShowInformation;
     // A question with Yes and No; true for Yes.
     std::function<bool(const std::string& question)> AskYesNo;
 };
@@ -155,10 +154,10 @@ public:
     std::string ProjectText();
 
     // Fills this new project from a file of the layout: FileName is set,
-    // the tables emptied, the file read. Returns the reading error's message,
-    // empty when the file was read completely; either way the tables end
-    // with at least their minimum rows and the markers cleared.
-    std::string Open(const std::string& fileName, FileLayout layout);
+    // the tables emptied, the file read. A file that cannot be read to its
+    // end raises EInOutError with the reader's message; either way the
+    // tables end with at least their minimum rows and the markers cleared.
+    void Open(const std::string& fileName, FileLayout layout);
 
     // ---- Stages (Stages.cpp) ------------------------------------------
 
@@ -171,22 +170,28 @@ public:
     // The text of the stage file of CurrentStage.
     std::string StageText();
     // Reads the stage file of CurrentStage into the current data when it
-    // exists. A reading error is shown through ShowInformation and returned.
-    std::string ReadStageFile();
-    // Switches to stage k: the current stage is written first.
+    // exists. A reading error raises EInOutError after the tables got their
+    // minimum rows.
+    void ReadStageFile();
+    // Switches to stage k: the current stage is written first. Raises the
+    // reading error of stage k's file after switching.
     void SwitchStage(int stage);
     // Writes the current stage file.
     void UpdateCurrentStage();
     // Asks whether stage k-1 is to be copied into stage k; on Yes stage
-    // k-1's file is read and written as stage k's.
+    // k-1's file is read and written as stage k's. When stage k-1's file
+    // cannot be read, stage k stays current and its file is not written;
+    // the reading error is raised.
     void CopyPreviousStage();
     static std::string CopyStageQuestion(int stage);
     // The staged-construction dialog's OK: a new number of stages, with the
-    // stage files rewritten or deleted.
+    // stage files rewritten or deleted. A stage file that cannot be read is
+    // rewritten with what was read, as every other; the first reading error
+    // is raised at the end.
     void SetStageCount(int count);
     // After a staged project file was opened: splits it into its stage
     // files, rewrites them in the current layout when the file had an older
-    // layout, and leaves stage 1 current.
+    // layout, and leaves stage 1 current. Reading errors as SetStageCount.
     void SplitStagedProject(FileLayout layout);
     // Writes `target` as the stage files of `source` one after another and,
     // when the names differ, moves those stage files to `target`'s names.

@@ -384,13 +384,19 @@ void FinishReading(TProgramData& project)
 
 }  // namespace
 
-std::string TProgramData::Open(const std::string& fileName, FileLayout layout)
+void TProgramData::Open(const std::string& fileName, FileLayout layout)
 {
     FileName = fileName;
     for (const auto& table : tables_->Tables())
         table->SetRowCount(0);
     SetUnits(UnitsEnglish);
-    std::string error;
+    // Whether the file was read to its end or not, the project is usable.
+    const auto finish = [&] {
+        FinishReading(*this);
+        ThreeZeroLayout = layout == FileLayout::V30;
+        HasMomentEICount = true;
+        HasTiebackCount = layout == FileLayout::Current;
+    };
     try {
         TWordReader reader(fileName);
         TBlockReader block(*this, reader, BlockLayoutOf(layout));
@@ -402,22 +408,18 @@ std::string TProgramData::Open(const std::string& fileName, FileLayout layout)
             block.Read(true);
             reader.ReadInteger();
         }
-    } catch (const EInOutError& failure) {
-        error = failure.what();
+    } catch (...) {
+        finish();
+        throw;
     }
-    FinishReading(*this);
-    ThreeZeroLayout = layout == FileLayout::V30;
-    HasMomentEICount = true;
-    HasTiebackCount = layout == FileLayout::Current;
-    return error;
+    finish();
 }
 
-std::string TProgramData::ReadStageFile()
+void TProgramData::ReadStageFile()
 {
     StageFileName = StageFile(CurrentStage);
     if (!FileExists(StageFileName))
-        return {};
-    std::string error;
+        return;
     try {
         TWordReader reader(StageFileName);
         TBlockLayout layout;
@@ -426,13 +428,11 @@ std::string TProgramData::ReadStageFile()
         layout.stageFile = true;
         TBlockReader(*this, reader, layout).Read(false);
         LongTermAnalysis = reader.ReadInteger() == LongTermFollows;
-    } catch (const EInOutError& failure) {
-        error = failure.what();
+    } catch (...) {
+        FinishReading(*this);
+        throw;
     }
     FinishReading(*this);
-    if (!error.empty() && events_.ShowInformation)
-        events_.ShowInformation(error);
-    return error;
 }
 
 }  // namespace truvex

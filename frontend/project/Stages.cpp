@@ -4,15 +4,41 @@
 
 #include "ProjectFormat.h"
 #include "TextFile.h"
+#include "WordRead.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 namespace truvex {
 
 namespace {
 
 std::string StageStatus(int stage) { return "Construction Stage Number: " + std::to_string(stage); }
+
+// The first reading error of a pass over every stage: each stage still gets
+// its turn, and the error is raised when the pass is over.
+class TFirstReadingError {
+public:
+    template <typename Step>
+    void Run(Step step)
+    {
+        try {
+            step();
+        } catch (const EInOutError& error) {
+            if (!first_)
+                first_ = error;
+        }
+    }
+    void Raise() const
+    {
+        if (first_)
+            throw *first_;
+    }
+
+private:
+    std::optional<EInOutError> first_;
+};
 
 }  // namespace
 
@@ -27,9 +53,9 @@ void TProgramData::SwitchStage(int stage)
         return;
     WriteStageFile();
     CurrentStage = stage;
-    ReadStageFile();
     if (events_.ShowStatus)
         events_.ShowStatus(StageStatus(stage));
+    ReadStageFile();
 }
 
 void TProgramData::UpdateCurrentStage() { WriteStageFile(); }
@@ -46,7 +72,13 @@ void TProgramData::CopyPreviousStage()
     if (stage < 2 || !events_.AskYesNo || !events_.AskYesNo(CopyStageQuestion(stage)))
         return;
     CurrentStage = stage - 1;
-    ReadStageFile();
+    try {
+        ReadStageFile();
+    } catch (const EInOutError&) {
+        CurrentStage = stage;
+        StageFileName = StageFile(stage);
+        throw;
+    }
     CurrentStage = stage;
     WriteStageFile();
 }
@@ -55,6 +87,7 @@ void TProgramData::SetStageCount(int count)
 {
     count = std::clamp(count, 1, MaxStages);
     const int old = StageCount;
+    TFirstReadingError readingError;
     // The stage files are read again below: the current stage's edits are
     // written first, so that they are not lost.
     if (old > 1 && count > 1 && count != old)
@@ -77,17 +110,18 @@ void TProgramData::SetStageCount(int count)
         for (int stage = 1; stage <= count; ++stage) {
             CurrentStage = stage;
             if (old > 1 && stage <= old)
-                ReadStageFile();
+                readingError.Run([this] { ReadStageFile(); });
             StageCount = count;
             WriteStageFile();
         }
         CurrentStage = keep;
-        ReadStageFile();
+        readingError.Run([this] { ReadStageFile(); });
         Modified = true;
     }
     if (count > 1)
         for (int stage = count + 1; stage <= MaxStages; ++stage)
             DeleteFileIfExists(StageFile(stage));
+    readingError.Raise();
 }
 
 void TProgramData::SplitStagedProject(FileLayout layout)
@@ -114,18 +148,20 @@ void TProgramData::SplitStagedProject(FileLayout layout)
     if (layout == FileLayout::Current)
         return;
     // Stage files of an older layout are written again in the current one.
+    TFirstReadingError readingError;
     for (int stage = 1; stage <= StageCount; ++stage) {
         CurrentStage = stage;
         HasMomentEICount = layout == FileLayout::Y2013;
         HasTiebackCount = false;
-        ReadStageFile();
+        readingError.Run([this] { ReadStageFile(); });
         WriteStageFile();
         if (events_.ShowStatus)
             events_.ShowStatus(StageStatus(stage));
     }
     SetCurrentLayoutFlags();
     CurrentStage = 1;
-    ReadStageFile();
+    readingError.Run([this] { ReadStageFile(); });
+    readingError.Raise();
 }
 
 void TProgramData::JoinStageFiles(const std::string& target, const std::string& source)

@@ -352,17 +352,14 @@ TPlotProject PlotProjectOf(const TProgramData& project)
     return view;
 }
 
-bool ReadPlotData(const std::string& fileName, const TPlotProject& project, TResultGraphs& graphs,
-                  TProjectResults& results, const std::function<void(const std::string&)>& showMessage)
+void ReadPlotData(const std::string& fileName, const TPlotProject& project, TResultGraphs& graphs,
+                  TProjectResults& results)
 {
     try {
         TWordReader in(fileName);
         PlotDataReader(in, project, graphs, results).read();
-        return true;
     } catch (const EInOutError&) {
-        if (showMessage)
-            showMessage(PlotReadErrorMessage);
-        return false;
+        throw EInOutError(PlotReadErrorMessage);
     }
 }
 

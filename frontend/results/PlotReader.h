@@ -5,8 +5,8 @@
 
 #include "PltData.h"
 #include "project/ProjectResults.h"
+#include "project/WordRead.h"  // EInOutError
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,11 +36,10 @@ TPlotProject PlotProjectOf(const TProgramData& project);
 // The message shown when the file cannot be read to its end.
 inline constexpr const char* PlotReadErrorMessage = "An error occured in running the main program.";
 
-// Reads the plot-data file into `graphs` and `results`. True when the file
-// was read to its end. On a read error the graphs keep what was read,
-// `showMessage` (when given) is called with the message, and the result is
-// false. Other errors pass to the caller.
-bool ReadPlotData(const std::string& fileName, const TPlotProject& project, TResultGraphs& graphs,
-                  TProjectResults& results, const std::function<void(const std::string&)>& showMessage = {});
+// Reads the plot-data file into `graphs` and `results`. A file that cannot
+// be read to its end raises EInOutError with PlotReadErrorMessage; the graphs
+// keep what was read.
+void ReadPlotData(const std::string& fileName, const TPlotProject& project, TResultGraphs& graphs,
+                  TProjectResults& results);
 
 }  // namespace truvex

@@ -1,6 +1,5 @@
 #include "ProjectSession.h"
 
-#include "project/WordRead.h"
 #include "results/PlotReader.h"
 
 namespace truvex {
@@ -28,15 +27,12 @@ void ProjectSession::Open(const std::string& fileName, FileLayout layout)
     // A copy: the name may be the FileName of the project about to be freed.
     const std::string name = fileName;
     project_.emplace(*tables_, events_);
-    const std::string error = project_->Open(name, layout);
-    if (!error.empty())
-        throw EInOutError(error);
+    project_->Open(name, layout);
 }
 
 void ProjectSession::ReadResults(const std::string& plotFileName)
 {
-    if (!ReadPlotData(plotFileName, PlotProjectOf(*project_), graphs_, project_->Results))
-        throw EInOutError(PlotReadErrorMessage);
+    ReadPlotData(plotFileName, PlotProjectOf(*project_), graphs_, project_->Results);
 }
 
 }  // namespace truvex

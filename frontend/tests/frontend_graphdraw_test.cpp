@@ -91,7 +91,7 @@ private:
         const test::ExampleRun run = test::RunExample(example, dir_);
         QVERIFY(run.summary.status == RunSummary::Status::Completed);
         TProjectResults results;
-        QVERIFY(ReadPlotData(run.plotFile.string(), test::OpenPlotProject(run.projectFile), graphs, results));
+        ReadPlotData(run.plotFile.string(), test::OpenPlotProject(run.projectFile), graphs, results);
     }
 
     QTemporaryDir dir_;

@@ -105,7 +105,13 @@ private:
         const std::string path = dir_.filePath("wall.tx5p").toStdString();
         std::ofstream(path, std::ios::binary) << text;
         messages_.clear();
-        return ReadPlotData(path, project, graphs_, results_, [this](const std::string& m) { messages_.push_back(m); });
+        try {
+            ReadPlotData(path, project, graphs_, results_);
+            return true;
+        } catch (const EInOutError& error) {
+            messages_.push_back(error.what());
+            return false;
+        }
     }
 
     QTemporaryDir dir_;
@@ -382,19 +388,23 @@ void PlotReaderTest::fileEndingInsideSectionC()
     QCOMPARE(X(graphs_.pltDef.Curves, 0, 2), 4.0);
     QCOMPARE(graphs_.pltLD.Curves.PointCount(), 3);
 
-    // A malformed value is a read error as well; without a message wanted
-    // none is shown.
+    // A malformed value is a read error as well.
     const std::string path = dir_.filePath("bad.tx5p").toStdString();
     std::ofstream(path, std::ios::binary) << " 1\n 0 0 x 0\n";
-    QVERIFY(!ReadPlotData(path, {}, graphs_, results_));
+    QVERIFY_THROWS_EXCEPTION(EInOutError, ReadPlotData(path, {}, graphs_, results_));
 }
 
 void PlotReaderTest::missingFile()
 {
-    messages_.clear();
-    QVERIFY(!ReadPlotData(dir_.filePath("none.tx5p").toStdString(), {}, graphs_, results_,
-                          [this](const std::string& m) { messages_.push_back(m); }));
-    QCOMPARE(messages_.size(), std::size_t(1));
+    // A missing file and a folder given as the file: the reader's message.
+    for (const QString& name : {dir_.filePath("none.tx5p"), dir_.path()}) {
+        try {
+            ReadPlotData(name.toStdString(), {}, graphs_, results_);
+            QFAIL("no error");
+        } catch (const EInOutError& error) {
+            QCOMPARE(std::string(error.what()), std::string(PlotReadErrorMessage));
+        }
+    }
 }
 
 void PlotReaderTest::engineExamples()
@@ -408,7 +418,7 @@ void PlotReaderTest::engineExamples()
         const TPlotProject project = test::OpenPlotProject(run.projectFile);
         TResultGraphs graphs;
         TProjectResults results;
-        QVERIFY2(ReadPlotData(run.plotFile.string(), project, graphs, results), qPrintable(example));
+        ReadPlotData(run.plotFile.string(), project, graphs, results);
         QCOMPARE(graphs.pltDef.Curves.Count(), run.summary.casesRun);
         QCOMPARE(static_cast<int>(results.Cases.size()), run.summary.casesRun);
         QVERIFY2(graphs.pltDef.Curves.PointCount() > 1, qPrintable(example));

@@ -247,7 +247,12 @@ void ProjectTest::cleanup()
 std::string ProjectTest::Open(const std::string& path, FileLayout layout)
 {
     project_ = std::make_unique<TProgramData>(*tables_);
-    return project_->Open(path, layout);
+    try {
+        project_->Open(path, layout);
+        return {};
+    } catch (const EInOutError& error) {
+        return error.what();
+    }
 }
 
 std::string ProjectTest::SaveAndReopen(const char* name)

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <functional>
+
 using namespace truvex;
 using namespace truvex::test;
 
@@ -22,6 +24,7 @@ private slots:
     void moreStagesKeepCurrentEdits();
     void stageSwitchesFollowTheFile();
     void stageFileGenerationSwitch();
+    void faultyStageFile();
     void savedAndReopened();
     void saveAsMovesStageFiles();
     void olderLayoutsRewritten_data();
@@ -39,7 +42,6 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
     std::vector<std::string> status_;
     std::vector<std::string> questions_;
-    std::vector<std::string> messages_;
     bool answer_ = false;
 };
 
@@ -54,7 +56,6 @@ void StagesTest::init()
         questions_.push_back(question);
         return answer_;
     };
-    events.ShowInformation = [this](const std::string& text) { messages_.push_back(text); };
     project_ = std::make_unique<TProgramData>(*tables_, events);
     project_->New();
     project_->Title = "Staged wall";
@@ -62,7 +63,6 @@ void StagesTest::init()
     project_->IncrementCount = 30;
     status_.clear();
     questions_.clear();
-    messages_.clear();
 }
 
 void StagesTest::cleanup()
@@ -213,6 +213,46 @@ void StagesTest::stageSwitchesFollowTheFile()
     QCOMPARE(ReadTextLines(Stage(2))[1], std::string("1 0\t1\t0\t2\t2 0 2 0 0"));
 }
 
+void StagesTest::faultyStageFile()
+{
+    // Stage 2's file ends in record 2: every operation that reads it
+    // raises the reader's message, and leaves a usable project.
+    const std::string faulty = Crlf({" Stage No : 2", "1 0\t1\t3.5"});
+    const std::string message = IncompleteFileMessage;
+    const auto expectError = [&](const std::function<void()>& operation) {
+        try {
+            operation();
+            QFAIL("no error");
+        } catch (const EInOutError& error) {
+            QCOMPARE(QString::fromStdString(error.what()), QString::fromStdString(message));
+        }
+    };
+    Project().SetStageCount(3);
+    WriteFile(*dir_, "staged.st2", faulty);
+
+    expectError([&] { Project().SwitchStage(2); });
+    QCOMPARE(Project().CurrentStage, 2);
+    QCOMPARE(status_.back(), std::string("Construction Stage Number: 2"));
+    for (const auto& table : tables_->Tables())
+        QVERIFY(table->RowCount() >= table->MinRows());
+
+    // Copying the faulty stage into stage 3 leaves stage 3 current and its
+    // file as it was.
+    Project().SwitchStage(3);
+    WriteFile(*dir_, "staged.st2", faulty);
+    const std::string third = ReadFile(Stage(3));
+    answer_ = true;
+    expectError([&] { Project().CopyPreviousStage(); });
+    QCOMPARE(Project().CurrentStage, 3);
+    QCOMPARE(ReadFile(Stage(3)), third);
+
+    // A new number of stages still rewrites every stage, then reports.
+    WriteFile(*dir_, "staged.st2", faulty);
+    expectError([&] { Project().SetStageCount(4); });
+    QCOMPARE(Project().StageCount, 4);
+    QVERIFY(Exists(4));
+}
+
 void StagesTest::stageFileGenerationSwitch()
 {
     // KOUTPT 0 with KPYOP 2: a stage file keeps generating p-y curves, a
@@ -223,13 +263,12 @@ void StagesTest::stageFileGenerationSwitch()
     Project().SetStageCount(2);
     WriteFile(*dir_, "staged.st2", block);
     Project().SwitchStage(2);
-    QCOMPARE(messages_, std::vector<std::string>());
     QCOMPARE(Project().GeneratePYCurves, 1);
     QCOMPARE(Project().EarthPressureCode, 0);
 
     const std::string path = WriteFile(*dir_, "single.tx5d", block);
     project_ = std::make_unique<TProgramData>(*tables_);
-    QCOMPARE(Project().Open(path, FileLayout::Current), std::string());
+    Project().Open(path, FileLayout::Current);
     QCOMPARE(Project().GeneratePYCurves, 0);
 }
 
@@ -253,7 +292,7 @@ void StagesTest::savedAndReopened()
 
     const std::string fileName = Project().FileName;
     project_ = std::make_unique<TProgramData>(*tables_);
-    QCOMPARE(Project().Open(fileName, FileLayout::Current), std::string());
+    Project().Open(fileName, FileLayout::Current);
     QCOMPARE(Project().StageCount, 3);
     QCOMPARE(Project().IncrementCount, 30);
     Project().SplitStagedProject(FileLayout::Current);
@@ -312,11 +351,10 @@ void StagesTest::olderLayoutsRewritten()
     const std::string path = WriteFile(*dir_, qPrintable(name), content.toStdString());
     project_ = std::make_unique<TProgramData>(*tables_, project_->Events());
     const FileLayout layout = LayoutFromExtension(path);
-    QCOMPARE(Project().Open(path, layout), std::string());
+    Project().Open(path, layout);
     QCOMPARE(Project().StageCount, 2);
     status_.clear();
     Project().SplitStagedProject(layout);
-    QCOMPARE(messages_, std::vector<std::string>());
     QCOMPARE(status_, (std::vector<std::string>{"Construction Stage Number: 1", "Construction Stage Number: 2"}));
     QCOMPARE(Project().CurrentStage, 1);
     QVERIFY(Project().HasMomentEICount && Project().HasTiebackCount);
