@@ -40,18 +40,18 @@ private:
     TDataEdit* other_ = nullptr;
     QLabel* label_ = nullptr;
     QStringList messages_;
-    InformationHandler previous_;
 };
 
 void DataEditTest::init()
 {
     messages_.clear();
-    previous_ = SetInformationHandler([this](QWidget*, const QString& text) { messages_.append(text); });
     window_ = std::make_unique<QWidget>();
     auto* layout = new QVBoxLayout(window_.get());
     label_ = new QLabel(window_.get());
     field_ = new TDataEdit(window_.get());
     other_ = new TDataEdit(window_.get());
+    for (TDataEdit* edit : {field_, other_})
+        edit->OnInformation = [this](QWidget*, const QString& text) { messages_.append(text); };
     layout->addWidget(label_);
     layout->addWidget(field_);
     layout->addWidget(other_);
@@ -65,7 +65,6 @@ void DataEditTest::init()
 void DataEditTest::cleanup()
 {
     window_.reset();
-    SetInformationHandler(previous_);
 }
 
 void DataEditTest::initialState()

@@ -168,7 +168,7 @@ void TDataEdit::Fail(const QString& message)
 {
     // The box takes the focus while it is shown; that is no exit of the field.
     failing_ = true;
-    ShowInformation(this, message);
+    (OnInformation ? OnInformation : ShowInformation)(this, message);
     failing_ = false;
     if (parentWidget() && isVisible())
         setFocus(Qt::OtherFocusReason);

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include "InfoBox.h"
+
 namespace truvex {
 
 class TDataEdit : public QLineEdit {
@@ -15,6 +17,9 @@ class TDataEdit : public QLineEdit {
 
 public:
     explicit TDataEdit(QWidget* parent = nullptr);
+
+    // Shows the field's entry errors; empty: the information box.
+    InformationHandler OnInformation;
 
     bool IntegerOnly() const { return integerOnly_; }
     // Turning it on re-applies both bounds.

@@ -1,6 +1,7 @@
 // The information box (information icon, one OK button) in which the front
-// end shows entry, reading and loader errors. The handler can be replaced,
-// so that tests capture the text instead of blocking on a modal box.
+// end shows entry, reading and loader errors. Controls that show it take an
+// InformationHandler of their own, so that tests capture the text instead of
+// blocking on a modal box.
 #pragma once
 
 #include <QString>
@@ -15,8 +16,5 @@ using InformationHandler = std::function<void(QWidget* parent, const QString& te
 
 void ShowInformation(QWidget* parent, const QString& text);
 
-// Installs a handler (an empty one restores the message box) and returns
-// the previous one.
-InformationHandler SetInformationHandler(InformationHandler handler);
 
 }  // namespace truvex
