@@ -1,6 +1,7 @@
 // The values of the model dialogs: unit rules between what a dialog shows
 // and what the project holds, and the modified marker set only on a change.
 #include "project_test_support.h"
+#include "table_test_support.h"
 
 #include "entry/Units.h"
 #include "project/ModelData.h"
@@ -9,30 +10,6 @@
 
 using namespace truvex;
 using namespace truvex::test;
-
-namespace {
-
-// A table window that only counts how often it was closed.
-class CountingWindow : public TTableWindow {
-public:
-    explicit CountingWindow(TGridTable& table) : table_(&table) { table.AttachWindow(this); }
-    ~CountingWindow() override
-    {
-        if (table_->Window() == this)
-            table_->DetachWindow();
-    }
-    void CloseTableWindow() override
-    {
-        ++closed;
-        table_->DetachWindow();
-    }
-    int closed = 0;
-
-private:
-    TGridTable* table_;
-};
-
-}  // namespace
 
 class ModelDataTest : public QObject {
     Q_OBJECT
@@ -156,7 +133,7 @@ void ModelDataTest::switchesCloseTheirTables()
     Apply(*project_, on);
 
     const TInputTables& t = *tables_;
-    CountingWindow restraints(t.Restraints()), loads(t.ConcentratedLoads()), springs(t.Springs()),
+    StubWindow restraints(t.Restraints()), loads(t.ConcentratedLoads()), springs(t.Springs()),
         tiebacks(t.Tiebacks()), modification(t.PYModification()), external(t.ExternalPYCurves()),
         momentEI(t.MomentEICurves()), surcharges(t.Surcharges());
     // Applying switches that stay on closes nothing.
@@ -167,7 +144,7 @@ void ModelDataTest::switchesCloseTheirTables()
     off.ApplyRestraints = off.ApplyConcentratedLoads = off.ApplyLateralSprings = off.ApplyTiebacks = false;
     off.ApplyPYModification = off.ApplyExternalPY = off.ApplyMomentEI = off.ApplySurcharge = false;
     QVERIFY(Apply(*project_, off));
-    for (const CountingWindow* window : {&restraints, &loads, &springs, &modification, &external, &momentEI, &surcharges})
+    for (const StubWindow* window : {&restraints, &loads, &springs, &modification, &external, &momentEI, &surcharges})
         QCOMPARE(window->closed, 1);
     QCOMPARE(tiebacks.closed, 0);
     // The table keeps its rows until the next save.

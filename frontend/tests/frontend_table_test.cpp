@@ -2,6 +2,7 @@
 #include "entry/InputTables.h"
 #include "entry/TableChart.h"
 #include "entry/Units.h"
+#include "table_test_support.h"
 
 #include <QTest>
 
@@ -11,27 +12,6 @@
 using namespace truvex;
 
 namespace {
-
-// Stands in for the table window: entries typed in a window are checked
-// more strictly than those set without one.
-class StubWindow : public TTableWindow {
-public:
-    explicit StubWindow(TGridTable& table) : table_(&table) { table.AttachWindow(this); }
-    ~StubWindow() override
-    {
-        if (table_->Window() == this)
-            table_->DetachWindow();
-    }
-    void CloseTableWindow() override
-    {
-        ++closed;
-        table_->DetachWindow();
-    }
-    int closed = 0;
-
-private:
-    TGridTable* table_;
-};
 
 QString EntryError(TGridTable& table, int column, int row, const char* text)
 {
@@ -160,7 +140,7 @@ void TableTest::integerEntries()
     TGridTable& pileSect = Table("PileSect");
     pileSect.SetRowCount(1);
     pileSect.Cell(0, 0).SetInt(7);
-    StubWindow window(pileSect);
+    test::StubWindow window(pileSect);
     QCOMPARE(EntryError(pileSect, 0, 0, entry.toLatin1().constData()), message);
     QCOMPARE(pileSect.Cell(0, 0).GetInt(), stored);
 }
@@ -455,8 +435,8 @@ void TableTest::closeWindowReachesSubTables()
 {
     TGridTable& soil = Table("NewSoil");
     soil.SetRowCount(1);
-    StubWindow ownWindow(soil);
-    StubWindow subWindow(soil.Cell(2, 0).GetTable());
+    test::StubWindow ownWindow(soil);
+    test::StubWindow subWindow(soil.Cell(2, 0).GetTable());
     soil.CloseWindow();
     QCOMPARE(ownWindow.closed, 1);
     QCOMPARE(subWindow.closed, 1);
