@@ -2,6 +2,7 @@
 // (edits, unit switches, opening, saving, being destroyed) leaves the other's
 // tables, sub-tables and project as they were.
 #include "project_test_support.h"
+#include "results_test_support.h"
 
 #include "entry/Units.h"
 #include "project/WordRead.h"
@@ -81,6 +82,7 @@ private slots:
     void destroyedSessionLeavesSubTablesAlone();
     void sessionsOnTwoThreads();
     void openErrorCarriesTheReadersMessage();
+    void resultsBelongToTheirSession();
 };
 
 void SessionTest::tablesKeepTheirIdentifiers()
@@ -180,6 +182,28 @@ void SessionTest::openErrorCarriesTheReadersMessage()
 
     // A folder given as the file ends in a reading error as well.
     QVERIFY_THROWS_EXCEPTION(EInOutError, session.Open(dir.path().toStdString(), FileLayout::Current));
+}
+
+void SessionTest::resultsBelongToTheirSession()
+{
+    QTemporaryDir dir;
+    const test::ExampleRun run = test::RunExample("trench-wall-long-term-si.tx5d", dir);
+    QVERIFY(run.summary.status == RunSummary::Status::Completed);
+    ProjectSession analysed;
+    ProjectSession other;
+    analysed.Open(run.projectFile.string(), FileLayout::Current);
+    analysed.ReadResults(run.plotFile.string());
+    QCOMPARE(analysed.Graphs().pltDef.Curves.Count(), run.summary.casesRun);
+    QCOMPARE(static_cast<int>(analysed.Project().Results.Cases.size()), run.summary.casesRun);
+    QCOMPARE(other.Graphs().pltDef.Curves.Count(), 0);
+    QVERIFY(other.Project().Results.Cases.empty());
+
+    try {
+        analysed.ReadResults(dir.filePath("absent.tx5p").toStdString());
+        QFAIL("no error");
+    } catch (const EInOutError& error) {
+        QCOMPARE(std::string(error.what()), std::string(PlotReadErrorMessage));
+    }
 }
 
 QTEST_GUILESS_MAIN(SessionTest)
