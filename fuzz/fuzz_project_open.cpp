@@ -1,8 +1,6 @@
 // Any bytes as a project file of each of the four layouts: opening must end
 // in a project or a reading error, never a crash or a runaway allocation.
-#include "entry/InputTables.h"
-#include "project/ProgramData.h"
-#include "project/WordRead.h"
+#include "session/ProjectSession.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,17 +18,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         return std::filesystem::path(pattern);
     }();
-    static const auto tables = truvex::TInputTables::FromResource();
     const std::filesystem::path file = folder / "input.tx5d";
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
+    // One session per input: nothing of an earlier input carries over.
+    truvex::ProjectSession session;
     for (truvex::FileLayout layout : {truvex::FileLayout::Current, truvex::FileLayout::Y2013, truvex::FileLayout::V30,
                                       truvex::FileLayout::V20}) {
-        truvex::TProgramData project(*tables);
         try {
-            project.Open(file.string(), layout);
+            session.Open(file.string(), layout);
         } catch (const truvex::EInOutError&) {
         }
     }
