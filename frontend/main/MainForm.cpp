@@ -6,7 +6,6 @@
 #include "ProjectOptions.h"
 #include "ProjectState.h"
 #include "dialogs/ControlOptions.h"
-#include "widgets/InfoBox.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -70,7 +69,6 @@ TProjectEvents TMainForm::WindowEvents()
     events.CloseChildWindows = [this] { CloseChildWindows(); };
     events.UnitsChanged = [this] { emit unitsChanged(); };
     events.ShowStatus = [this](const std::string& text) { status_->setText(QString::fromStdString(text)); };
-    events.ShowInformation = [this](const std::string& text) { ShowInformation(QString::fromStdString(text)); };
     events.AskYesNo = [this](const std::string& question) {
         return QMessageBox::question(this, ProgramName, QString::fromStdString(question)) == QMessageBox::Yes;
     };
@@ -341,7 +339,7 @@ std::optional<std::string> TMainForm::ChooseFileToSave(const std::string& preset
     return dialog.selectedFiles().front().toStdString();
 }
 
-void TMainForm::ShowInformation(const QString& text) { truvex::ShowInformation(this, text); }
+void TMainForm::ShowInformation(const QString& text) { showInformation_(this, text); }
 
 // ---- Window events -----------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include "MainMenus.h"
 #include "Settings.h"
 #include "session/ProjectSession.h"
+#include "widgets/InfoBox.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -40,6 +41,8 @@ public:
     QMdiArea& MdiArea() const { return *mdiArea_; }
     const TProgramSettings& Settings() const { return settings_; }
     QString StatusText() const;
+    // Where information boxes go (tests capture them instead of blocking).
+    void SetInformationHandler(InformationHandler handler) { showInformation_ = std::move(handler); }
 
 signals:
     // The unit system changed: open dialogs read the project again.
@@ -95,6 +98,7 @@ private:
     void ShowGraph(Command command) { NotAvailableYet(command); }
     void ExportPlots(Command command) { NotAvailableYet(command); }
 
+    InformationHandler showInformation_ = truvex::ShowInformation;
     std::unique_ptr<QSettings> store_;
     TProgramSettings settings_;
     QMdiArea* mdiArea_;

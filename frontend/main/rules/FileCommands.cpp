@@ -20,6 +20,15 @@ QString TFileCommands::ReadMessage(const std::string& fileName)
     return "Data file: " + DisplayName(fileName) + ", has been read by TRUVEX 2015";
 }
 
+void TFileCommands::ShowReadingError(const std::function<void()>& read)
+{
+    try {
+        read();
+    } catch (const EInOutError& error) {
+        dialogs_.ShowInformation(QString::fromStdString(error.what()));
+    }
+}
+
 bool TFileCommands::SavePromptAllows()
 {
     if (!session_.Project().IsModified())
@@ -84,12 +93,9 @@ void TFileCommands::OpenFile(const std::string& name, FileLayout layout, Announc
     std::error_code ignored;
     std::filesystem::current_path(path.parent_path(), ignored);
 
-    try {
-        session_.Open(fileName, layout);
-    } catch (const EInOutError& error) {
-        // The project keeps what was read; the file still counts as read.
-        dialogs_.ShowInformation(QString::fromStdString(error.what()));
-    }
+    // A reading error leaves the project with what was read; the file still
+    // counts as read.
+    ShowReadingError([&] { session_.Open(fileName, layout); });
     ReadResultsBeside();
     if (announce == Announce::Yes) {
         Remember(fileName);
@@ -99,7 +105,7 @@ void TFileCommands::OpenFile(const std::string& name, FileLayout layout, Announc
     // them switching stages or saving would use stale data.
     TProgramData& project = session_.Project();
     if (project.StageCount > 1)
-        project.SplitStagedProject(layout);
+        ShowReadingError([&] { project.SplitStagedProject(layout); });
     dialogs_.ProjectChanged();
 }
 
@@ -109,12 +115,10 @@ void TFileCommands::ReadResultsBeside()
     const std::string plotFile = SiblingFile(session_.Project().FileName, PlotDataExtension);
     if (!FileExists(plotFile))
         return;
-    try {
+    ShowReadingError([&] {
         session_.ReadResults(plotFile);
         resultsLoaded_ = true;
-    } catch (const EInOutError& error) {
-        dialogs_.ShowInformation(QString::fromStdString(error.what()));
-    }
+    });
 }
 
 bool TFileCommands::Save()

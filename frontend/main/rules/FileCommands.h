@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -67,6 +68,8 @@ private:
     enum class Announce { No, Yes };
     void OpenFile(const std::string& fileName, FileLayout layout, Announce announce);
     void ReadResultsBeside();
+    // Runs a reading step; its input/output error is shown and reading goes on.
+    void ShowReadingError(const std::function<void()>& read);
     void Remember(const std::string& fileName);
 
     ProjectSession& session_;

@@ -458,6 +458,19 @@ private slots:
         QCOMPARE(f.settings.RecentFiles.Entry(0), wall);
     }
 
+    void aReadingErrorIsShownAndTheFileStillCountsAsRead()
+    {
+        FileFixture f;
+        const std::string broken = f.Path("broken.tx5d");
+        std::ofstream(broken) << "Broken wall\n1\n3.5 1 1 2 2 0\n";
+        f.files.OpenDropped(broken);
+        QCOMPARE(f.dialogs.messages.size(), 2);
+        QVERIFY(f.dialogs.messages.at(0).contains("An integer was expected but not found."));
+        QCOMPARE(f.dialogs.messages.at(1), QString("Data file: Broken.tx5d, has been read by TRUVEX 2015"));
+        QCOMPARE(f.session.Project().FileName, broken);
+        QCOMPARE(f.settings.RecentFiles.Entry(0), broken);
+    }
+
     void argumentAtStart()
     {
         FileFixture f;

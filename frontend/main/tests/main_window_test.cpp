@@ -4,7 +4,6 @@
 #include "MainForm.h"
 #include "MenuTable.h"
 #include "dialogs/ControlOptions.h"
-#include "widgets/InfoBox.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
@@ -26,12 +25,13 @@ namespace {
 struct WindowFixture {
     QTemporaryDir dir;
     QStringList messages;
-    InformationHandler previous =
-        SetInformationHandler([this](QWidget*, const QString& text) { messages << text; });
     QString settingsFile = dir.filePath("settings.ini");
     TMainForm window{std::make_unique<QSettings>(settingsFile, QSettings::IniFormat)};
 
-    ~WindowFixture() { SetInformationHandler(previous); }
+    WindowFixture()
+    {
+        window.SetInformationHandler([this](QWidget*, const QString& text) { messages << text; });
+    }
 
     QString CopyExample(const char* name)
     {
