@@ -1,0 +1,14 @@
+// What the main window asks of its child windows (dialogs and table
+// windows): before a menu opens or another child becomes active, the
+// active child writes its pending entries back into the project.
+#pragma once
+
+namespace truvex {
+
+class TChildWindow {
+public:
+    virtual ~TChildWindow() = default;
+    virtual void CommitEntries() = 0;
+};
+
+}  // namespace truvex

@@ -1,0 +1,376 @@
+#include "MainForm.h"
+
+#include "ChildWindow.h"
+#include "Desktop.h"
+#include "FileRules.h"
+#include "ProjectOptions.h"
+#include "ProjectState.h"
+#include "dialogs/ControlOptions.h"
+#include "entry/InfoBox.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QUrl>
+
+namespace truvex {
+
+namespace {
+
+constexpr const char* GeometryValue = "Window Geometry";
+
+QString PlainCaption(const QAction* action)
+{
+    QString caption = action ? action->text() : QString();
+    return caption.remove('&').trimmed();
+}
+
+}  // namespace
+
+TMainForm::TMainForm(std::unique_ptr<QSettings> store, QWidget* parent)
+    : QMainWindow(parent),
+      store_(std::move(store)),
+      mdiArea_(new QMdiArea(this)),
+      status_(new QLabel(this)),
+      menus_(new TMainMenus(*this)),
+      session_(WindowEvents()),
+      files_(session_, settings_, *store_, *this)
+{
+    setWindowIcon(QIcon(":/icons/truvex.svg"));
+    setCentralWidget(mdiArea_);
+    statusBar()->addWidget(status_, 1);
+    setAcceptDrops(true);
+    resize(1024, 720);
+
+    connect(menus_, &TMainMenus::commandTriggered, this, [this](Command command) {
+        Guarded([this, command] { Execute(command); });
+    });
+    connect(menus_, &TMainMenus::recentFileTriggered, this,
+            [this](int index) { Guarded([this, index] { files_.OpenRecent(index); }); });
+    connect(menus_, &TMainMenus::menuAboutToShow, this, &TMainForm::PrepareMenu);
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, &TMainForm::SubWindowActivated);
+    ProjectChanged();
+}
+
+TMainForm::~TMainForm() = default;
+
+TProjectEvents TMainForm::WindowEvents()
+{
+    TProjectEvents events;
+    events.CloseChildWindows = [this] { CloseChildWindows(); };
+    events.UnitsChanged = [this] { emit unitsChanged(); };
+    events.ShowStatus = [this](const std::string& text) { status_->setText(QString::fromStdString(text)); };
+    events.ShowInformation = [this](const std::string& text) { ShowInformation(QString::fromStdString(text)); };
+    events.AskYesNo = [this](const std::string& question) {
+        return QMessageBox::question(this, ProgramName, QString::fromStdString(question)) == QMessageBox::Yes;
+    };
+    return events;
+}
+
+void TMainForm::Start(const QStringList& arguments)
+{
+    ReadSettings(*store_, settings_);
+    restoreGeometry(store_->value(GeometryValue).toByteArray());
+    Guarded([this, &arguments] {
+        if (arguments.size() > 1)
+            files_.OpenAtStart(arguments.at(1).toStdString());
+        ProjectChanged();
+    });
+}
+
+QString TMainForm::StatusText() const { return status_->text(); }
+
+// ---- Commands ----------------------------------------------------------
+
+void TMainForm::Guarded(const std::function<void()>& command)
+{
+    try {
+        command();
+    } catch (const std::exception& error) {
+        ShowInformation(QString::fromLocal8Bit(error.what()));
+    }
+    UpdateStates();
+}
+
+void TMainForm::Execute(Command command)
+{
+    TProgramData& project = session_.Project();
+    using C = Command;
+    switch (command) {
+    case C::FileNew: files_.New(); break;
+    case C::FileOpen: files_.Open(); break;
+    case C::FileSave: files_.Save(); break;
+    case C::FileSaveAs: files_.SaveAs(); break;
+    case C::FileExit: close(); break;
+
+    case C::DataTitle: ShowTitleDialog(command); break;
+    case C::DataWallProperties: ShowWallPropertiesDialog(command); break;
+    case C::DataWallConfiguration: ShowWallConfigurationDialog(command); break;
+    case C::DataSoilLayers:
+    case C::ToolSoilLayers:
+    case C::DataSoilShortTerm: ShowTableWindow(command, "NewSoil"); break;
+    case C::DataSoilLongTerm: ShowTableWindow(command, "LongSoil"); break;
+    case C::DataDistPressure:
+    case C::DataDistShortTerm: ShowTableWindow(command, "DistLoad"); break;
+    case C::DataDistLongTerm: ShowTableWindow(command, "LongDist"); break;
+    case C::DataSurcharge: ShowSurchargeDialog(command); break;
+    case C::DataConcentratedLoads: ShowConcentratedLoadsDialog(command); break;
+    case C::DataTiebacks: ShowTiebackDialog(command); break;
+    case C::DataRestraints: ShowTableWindow(command, "SoilLayer"); break;
+    case C::DataPYModification: ShowTableWindow(command, "PYMod"); break;
+    case C::DataExternalPY: ShowTableWindow(command, "PYCurves2"); break;
+    case C::DataSprings: ShowSpringsDialog(command); break;
+    case C::DataMomentEI: ShowTableWindow(command, "MEICurves2"); break;
+
+    case C::StagedConstruction: ShowStagedConstructionDialog(command, true); break;
+    case C::ToolStageOption: ShowStagedConstructionDialog(command, false); break;
+    case C::TextEditorOption: ShowControlOptions(); break;
+    case C::StageUpdate: project.UpdateCurrentStage(); break;
+    case C::StageCopyPrevious: project.CopyPreviousStage(); break;
+
+    case C::RunAnalysis: RunAnalysis(command); break;
+    case C::EditInput: OpenInEditor(project.FileName); break;
+    case C::EditRunNotes: OpenInEditor(SiblingFile(project.FileName, RunNotesExtension)); break;
+    case C::EditOutput:
+    case C::ToolViewOutput: OpenInEditor(SiblingFile(project.FileName, ReportExtension)); break;
+    case C::ViewWallGeometry:
+    case C::ToolSoilProfile: ShowSideView(command); break;
+    case C::View3D: Show3DView(command); break;
+    case C::GraphPY:
+    case C::GraphDeflection:
+    case C::GraphMoment:
+    case C::GraphShear:
+    case C::GraphReaction:
+    case C::GraphDMS:
+    case C::GraphPressure:
+    case C::GraphPressureCombined: ShowGraph(command); break;
+    case C::ExportPlots: ExportPlots(command); break;
+
+    case C::HelpContents:
+    case C::HelpUsersManual:
+    case C::HelpTechnicalManual: OpenHelpDocument(command); break;
+    case C::HelpAbout: ShowAbout(); break;
+    case C::HelpCheckUpdates: QDesktopServices::openUrl(QUrl(UpdatePage)); break;
+
+    case C::WindowCascade:
+    case C::WindowArrangeIcons: ExecuteWindowCommand(command); break;
+    default: ExecuteOption(command); break;
+    }
+}
+
+void TMainForm::ExecuteOption(Command command)
+{
+    TProgramData& project = session_.Project();
+    using C = Command;
+    if (command >= C::UnitsEnglish && command <= C::UnitsOther)
+        SetUnitSystem(project, UnitSystemOf(command));
+    else if (command >= C::EarthPressureUser && command <= C::EarthPressureTrapezoidal)
+        SetEarthPressureChoice(project, EarthPressureChoiceOf(command));
+    else if (command == C::GeneratePYCurves)
+        ToggleGeneratePYCurves(project);
+    else if (IsApplySwitch(command))
+        ToggleApplySwitch(project, command);
+    else if (command == C::LongTermAnalysis)
+        ToggleLongTermAnalysis(project);
+    else if (command >= C::Stage1 && command <= C::Stage5)
+        project.SwitchStage(static_cast<int>(command) - static_cast<int>(C::Stage1) + 1);
+    else
+        NotAvailableYet(command);  // the 3D view's tools come with the view
+}
+
+void TMainForm::ExecuteWindowCommand(Command command)
+{
+    if (command == Command::WindowCascade)
+        mdiArea_->cascadeSubWindows();
+    else
+        ArrangeIcons();
+}
+
+void TMainForm::ArrangeIcons()
+{
+    // Minimized children line up along the bottom edge, left to right.
+    int x = 0;
+    for (QMdiSubWindow* child : mdiArea_->subWindowList()) {
+        if (!child->isMinimized())
+            continue;
+        const QSize size = child->size();
+        child->move(x, mdiArea_->viewport()->height() - size.height());
+        x += size.width();
+    }
+}
+
+void TMainForm::NotAvailableYet(Command command)
+{
+    ShowInformation("\"" + PlainCaption(Action(command)) + "\" is not available yet in this version of Truvex.");
+}
+
+// ---- States ------------------------------------------------------------
+
+void TMainForm::UpdateStates()
+{
+    menus_->ApplyStates(EvaluateCommands(ProjectStateOf(session_, files_.ResultsLoaded(), false)));
+}
+
+void TMainForm::PrepareMenu(QMenu* menu)
+{
+    CommitActiveChild();
+    if (menu == menus_->Menu("&Options"))
+        PrepareOptions(session_.Project());
+    if (menu == menus_->Menu("&File"))
+        menus_->ShowRecentFiles(settings_.RecentFiles, QDir::currentPath().toStdString());
+    if (menu == menus_->Menu("&Window"))
+        menus_->ShowWindowList(*mdiArea_);
+    UpdateStates();
+}
+
+void TMainForm::ProjectChanged()
+{
+    const TProgramData& project = session_.Project();
+    setWindowTitle(WindowTitle(project.FileName));
+    status_->setText(StageStatusText(project.StageCount, project.CurrentStage));
+    UpdateStates();
+}
+
+// ---- Child windows -----------------------------------------------------
+
+void TMainForm::CommitActiveChild()
+{
+    if (activeChild_)
+        if (auto* child = dynamic_cast<TChildWindow*>(activeChild_->widget()))
+            child->CommitEntries();
+}
+
+void TMainForm::SubWindowActivated(QMdiSubWindow* window)
+{
+    // The child losing the focus writes its entries back first.
+    if (window != activeChild_)
+        CommitActiveChild();
+    activeChild_ = window;
+}
+
+void TMainForm::CloseChildWindows()
+{
+    CommitActiveChild();
+    activeChild_ = nullptr;
+    mdiArea_->closeAllSubWindows();
+}
+
+QMdiSubWindow* TMainForm::AddChild(QWidget* child)
+{
+    QMdiSubWindow* window = mdiArea_->addSubWindow(child);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    return window;
+}
+
+void TMainForm::ShowControlOptions()
+{
+    if (!controlOptions_) {
+        auto* dialog = new TDlgControlOptions(QString::fromStdString(settings_.EditorPath));
+        connect(dialog, &TDlgControlOptions::editorPathChanged, this,
+                [this](const QString& path) { settings_.EditorPath = path.toStdString(); });
+        controlOptions_ = AddChild(dialog);
+    }
+    mdiArea_->setActiveSubWindow(controlOptions_);
+}
+
+// ---- Files and documents -----------------------------------------------
+
+void TMainForm::OpenInEditor(const std::string& fileName)
+{
+    if (!StartTextEditor(settings_.EditorPath, fileName))
+        ShowInformation(EditorErrorMessage);
+}
+
+void TMainForm::OpenHelpDocument(Command command)
+{
+    const QString path = HelpDocumentPath(command, QCoreApplication::applicationDirPath());
+    if (!QFileInfo(path).isFile())
+        ShowInformation(MissingDocumentMessage(path));
+    else
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void TMainForm::ShowAbout()
+{
+    QMessageBox::about(this, "About TRUVEX",
+                       QString(ProgramName) + "\n\nAnalysis of flexible retaining walls: sheet-pile, "
+                                              "soldier-pile and anchored walls under lateral earth loading.");
+}
+
+SaveAnswer TMainForm::AskSaveChanges()
+{
+    switch (QMessageBox::question(this, ProgramName, "Do you want to save any changes?",
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    case QMessageBox::Yes: return SaveAnswer::Yes;
+    case QMessageBox::No: return SaveAnswer::No;
+    default: return SaveAnswer::Cancel;
+    }
+}
+
+std::optional<TOpenChoice> TMainForm::ChooseFileToOpen()
+{
+    QFileDialog dialog(this, "Open");
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(OpenFilters());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return TOpenChoice{dialog.selectedFiles().front().toStdString(), OpenFilterPosition(dialog.selectedNameFilter())};
+}
+
+std::optional<std::string> TMainForm::ChooseFileToSave(const std::string& preset, const QString& title)
+{
+    QFileDialog dialog(this, title, QString::fromStdString(preset));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(SaveFilters());
+    dialog.setDefaultSuffix(SaveDefaultSuffix);
+    dialog.selectFile(QString::fromStdString(preset));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front().toStdString();
+}
+
+void TMainForm::ShowInformation(const QString& text) { truvex::ShowInformation(this, text); }
+
+// ---- Window events -----------------------------------------------------
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    CommitActiveChild();
+    bool mayClose = false;
+    Guarded([this, &mayClose] { mayClose = files_.MayClose(); });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
+    store_->setValue(GeometryValue, saveGeometry());
+    WriteSettings(*store_, settings_);
+    CloseChildWindows();
+    event->accept();
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls() && event->mimeData()->urls().front().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event)
+{
+    const QString fileName = event->mimeData()->urls().front().toLocalFile();
+    event->acceptProposedAction();
+    Guarded([this, &fileName] { files_.OpenDropped(fileName.toStdString()); });
+}
+
+}  // namespace truvex

@@ -1,0 +1,109 @@
+// TMainForm: the program's frame around the child windows. It wires the
+// menus and tool bar to the File commands, the project options and the
+// windows; the rules it follows live in the rules library.
+#pragma once
+
+#include "FileCommands.h"
+#include "MainMenus.h"
+#include "Settings.h"
+#include "session/ProjectSession.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <memory>
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QSettings;
+
+namespace truvex {
+
+class TDlgControlOptions;
+
+class TMainForm : public QMainWindow, private TFileDialogs {
+    Q_OBJECT
+public:
+    // The settings store is the user's at the program's key, or another one
+    // (tests use a temporary folder).
+    explicit TMainForm(std::unique_ptr<QSettings> store, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // After the first showing: reads the settings and opens the project
+    // named by the first argument, if any.
+    void Start(const QStringList& arguments);
+
+    ProjectSession& Session() { return session_; }
+    QAction* Action(Command command) const { return menus_->Action(command); }
+    TMainMenus& Menus() const { return *menus_; }
+    QMdiArea& MdiArea() const { return *mdiArea_; }
+    const TProgramSettings& Settings() const { return settings_; }
+    QString StatusText() const;
+
+signals:
+    // The unit system changed: open dialogs read the project again.
+    void unitsChanged();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // TFileDialogs
+    SaveAnswer AskSaveChanges() override;
+    std::optional<TOpenChoice> ChooseFileToOpen() override;
+    std::optional<std::string> ChooseFileToSave(const std::string& preset, const QString& title) override;
+    void ShowInformation(const QString& text) override;
+    void CloseChildWindows() override;
+    void ProjectChanged() override;
+
+    TProjectEvents WindowEvents();
+    // Runs a command; an error it raises is shown and ends the command.
+    void Guarded(const std::function<void()>& command);
+    void Execute(Command command);
+    void ExecuteOption(Command command);
+    void ExecuteWindowCommand(Command command);
+    void UpdateStates();
+    void PrepareMenu(QMenu* menu);
+    void CommitActiveChild();
+    void SubWindowActivated(QMdiSubWindow* window);
+
+    void OpenInEditor(const std::string& fileName);
+    void OpenHelpDocument(Command command);
+    void ShowAbout();
+    void ShowControlOptions();
+    QMdiSubWindow* AddChild(QWidget* child);
+    void ArrangeIcons();
+
+    // Windows and dialogs that later work brings; each shows a notice until
+    // its window exists.
+    void NotAvailableYet(Command command);
+    void ShowTitleDialog(Command command) { NotAvailableYet(command); }
+    void ShowWallPropertiesDialog(Command command) { NotAvailableYet(command); }
+    void ShowWallConfigurationDialog(Command command) { NotAvailableYet(command); }
+    void ShowSurchargeDialog(Command command) { NotAvailableYet(command); }
+    void ShowConcentratedLoadsDialog(Command command) { NotAvailableYet(command); }
+    void ShowTiebackDialog(Command command) { NotAvailableYet(command); }
+    void ShowSpringsDialog(Command command) { NotAvailableYet(command); }
+    void ShowTableWindow(Command command, const char* /*table*/) { NotAvailableYet(command); }
+    void ShowStagedConstructionDialog(Command command, bool /*modal*/) { NotAvailableYet(command); }
+    void RunAnalysis(Command command) { NotAvailableYet(command); }
+    void ShowSideView(Command command) { NotAvailableYet(command); }
+    void Show3DView(Command command) { NotAvailableYet(command); }
+    void ShowGraph(Command command) { NotAvailableYet(command); }
+    void ExportPlots(Command command) { NotAvailableYet(command); }
+
+    std::unique_ptr<QSettings> store_;
+    TProgramSettings settings_;
+    QMdiArea* mdiArea_;
+    QLabel* status_;
+    TMainMenus* menus_;
+    ProjectSession session_;
+    TFileCommands files_;
+    QPointer<QMdiSubWindow> activeChild_;
+    QPointer<QMdiSubWindow> controlOptions_;
+};
+
+}  // namespace truvex

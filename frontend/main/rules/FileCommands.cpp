@@ -1,0 +1,158 @@
+#include "FileCommands.h"
+
+#include "FileRules.h"
+#include "project/TextFile.h"
+#include "project/WordRead.h"
+#include "session/ProjectSession.h"
+
+#include <filesystem>
+
+namespace truvex {
+
+TFileCommands::TFileCommands(ProjectSession& session, TProgramSettings& settings, QSettings& store,
+                             TFileDialogs& dialogs)
+    : session_(session), settings_(settings), store_(store), dialogs_(dialogs)
+{
+}
+
+QString TFileCommands::ReadMessage(const std::string& fileName)
+{
+    return "Data file: " + DisplayName(fileName) + ", has been read by TRUVEX 2015";
+}
+
+bool TFileCommands::SavePromptAllows()
+{
+    if (!session_.Project().IsModified())
+        return true;
+    switch (dialogs_.AskSaveChanges()) {
+    case SaveAnswer::No: return true;
+    case SaveAnswer::Cancel: return false;
+    case SaveAnswer::Yes: break;
+    }
+    // Only a project that was really written may be replaced: a cancelled
+    // Save As keeps it, whatever its name.
+    return Save();
+}
+
+void TFileCommands::New()
+{
+    if (!SavePromptAllows())
+        return;
+    session_.New();
+    resultsLoaded_ = false;
+    dialogs_.ProjectChanged();
+}
+
+void TFileCommands::Open()
+{
+    if (!SavePromptAllows())
+        return;
+    if (const auto choice = dialogs_.ChooseFileToOpen())
+        OpenFile(choice->fileName, LayoutFromFilter(choice->filter), Announce::Yes);
+}
+
+void TFileCommands::OpenRecent(int index)
+{
+    const std::string fileName = settings_.RecentFiles.Entry(index);
+    if (fileName.empty() || !SavePromptAllows())
+        return;
+    OpenFile(fileName, LayoutFromExtension(fileName), Announce::Yes);
+}
+
+void TFileCommands::OpenDropped(const std::string& fileName)
+{
+    if (!SavePromptAllows())
+        return;
+    OpenFile(fileName, LayoutFromExtension(fileName), Announce::Yes);
+}
+
+void TFileCommands::OpenAtStart(const std::string& argument)
+{
+    const std::string fileName = ProjectFileFromArgument(argument);
+    if (FileExists(fileName))
+        OpenFile(fileName, LayoutFromExtension(fileName), Announce::No);
+    else
+        New();
+}
+
+void TFileCommands::OpenFile(const std::string& name, FileLayout layout, Announce announce)
+{
+    // The file is named absolutely: the current directory moves to it.
+    const std::filesystem::path path = std::filesystem::absolute(name).lexically_normal();
+    const std::string fileName = path.string();
+    dialogs_.CloseChildWindows();
+    std::error_code ignored;
+    std::filesystem::current_path(path.parent_path(), ignored);
+
+    try {
+        session_.Open(fileName, layout);
+    } catch (const EInOutError& error) {
+        // The project keeps what was read; the file still counts as read.
+        dialogs_.ShowInformation(QString::fromStdString(error.what()));
+    }
+    ReadResultsBeside();
+    if (announce == Announce::Yes) {
+        Remember(fileName);
+        dialogs_.ShowInformation(ReadMessage(fileName));
+    }
+    // The stage files are the working copies of a staged project; without
+    // them switching stages or saving would use stale data.
+    TProgramData& project = session_.Project();
+    if (project.StageCount > 1)
+        project.SplitStagedProject(layout);
+    dialogs_.ProjectChanged();
+}
+
+void TFileCommands::ReadResultsBeside()
+{
+    resultsLoaded_ = false;
+    const std::string plotFile = SiblingFile(session_.Project().FileName, PlotDataExtension);
+    if (!FileExists(plotFile))
+        return;
+    try {
+        session_.ReadResults(plotFile);
+        resultsLoaded_ = true;
+    } catch (const EInOutError& error) {
+        dialogs_.ShowInformation(QString::fromStdString(error.what()));
+    }
+}
+
+bool TFileCommands::Save()
+{
+    TProgramData& project = session_.Project();
+    if (NeedsSaveAs(project.FileName))
+        return SaveAs();
+    project.SaveProject();
+    return true;
+}
+
+bool TFileCommands::SaveAs()
+{
+    TProgramData& project = session_.Project();
+    const auto chosen = dialogs_.ChooseFileToSave(SaveAsPreset(project.FileName), SaveAsTitle(project.FileName));
+    if (!chosen)
+        return false;
+    const std::string fileName = std::filesystem::absolute(*chosen).lexically_normal().string();
+    const std::string oldFileName = project.FileName;
+    const std::string oldStageFileName = project.StageFileName;
+    try {
+        project.SaveProjectAs(fileName);
+    } catch (const EInOutError&) {
+        // Nothing was saved under the new name: the project keeps its own.
+        project.FileName = oldFileName;
+        project.StageFileName = oldStageFileName;
+        throw;
+    }
+    Remember(fileName);
+    dialogs_.CloseChildWindows();
+    dialogs_.ProjectChanged();
+    return true;
+}
+
+void TFileCommands::Remember(const std::string& fileName)
+{
+    if (settings_.RecentFiles.PutFirst(fileName))
+        WriteSettings(store_, settings_);
+}
+
+}  // namespace truvex
