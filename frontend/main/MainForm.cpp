@@ -6,7 +6,7 @@
 #include "ProjectOptions.h"
 #include "ProjectState.h"
 #include "dialogs/ControlOptions.h"
-#include "entry/InfoBox.h"
+#include "widgets/InfoBox.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
