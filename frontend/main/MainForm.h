@@ -100,10 +100,12 @@ private:
     QMdiArea* mdiArea_;
     QLabel* status_;
     TMainMenus* menus_;
-    ProjectSession session_;
-    TFileCommands files_;
     QPointer<QMdiSubWindow> activeChild_;
     QPointer<QMdiSubWindow> controlOptions_;
+    // The session calls back into the window while it is made: every member
+    // it reaches comes before it.
+    ProjectSession session_;
+    TFileCommands files_;
 };
 
 }  // namespace truvex

@@ -1,0 +1,71 @@
+// truvex_screenshots OUTDIR PROJECT: opens a copy of PROJECT in the real
+// main window, with settings in a temporary folder, and saves what the
+// screen shows: main-window.png, data-menu.png and options-menu.png.
+#include "MainForm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+bool SaveScreen(const QString& fileName)
+{
+    QTest::qWait(400);  // let the window system draw what was shown
+    const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(0);
+    if (!picture.save(fileName)) {
+        std::fprintf(stderr, "Cannot write %s\n", qPrintable(fileName));
+        return false;
+    }
+    return true;
+}
+
+bool SaveWithMenuOpen(truvex::TMainForm& window, const char* title, const QString& fileName)
+{
+    QMenu* menu = window.Menus().Menu(title);
+    window.menuBar()->setActiveAction(menu->menuAction());
+    QTest::qWait(200);
+    const bool saved = SaveScreen(fileName);
+    menu->hide();
+    return saved;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: truvex_screenshots OUTDIR PROJECT\n");
+        return 2;
+    }
+    const QDir outDir(QString::fromLocal8Bit(argv[1]));
+    const QFileInfo source(QString::fromLocal8Bit(argv[2]));
+    QTemporaryDir work;
+    const QString project = work.filePath(source.fileName());
+    if (!outDir.exists() || !QFile::copy(source.filePath(), project)) {
+        std::fprintf(stderr, "Cannot use %s or %s\n", argv[1], argv[2]);
+        return 1;
+    }
+
+    truvex::TMainForm window(std::make_unique<QSettings>(work.filePath("settings.ini"), QSettings::IniFormat));
+    window.move(0, 0);
+    window.resize(1100, 760);
+    window.show();
+    window.Start({"truvex", project});
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
+    window.activateWindow();
+
+    const bool saved = SaveScreen(outDir.filePath("main-window.png")) &&
+                       SaveWithMenuOpen(window, "Da&ta", outDir.filePath("data-menu.png")) &&
+                       SaveWithMenuOpen(window, "&Options", outDir.filePath("options-menu.png"));
+    return saved ? 0 : 1;
+}

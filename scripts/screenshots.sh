@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Saves PNG screenshots of the desktop program into OUTDIR: the main window
+# on a bundled example, then with the Data and the Options menu open. It
+# runs the real main window under a virtual X server; it installs nothing
+# (scripts/install-deps.sh does) and expects the build in build/.
+set -euo pipefail
+if [ $# -ne 1 ]; then
+  echo "usage: scripts/screenshots.sh OUTDIR" >&2
+  exit 2
+fi
+root="$(cd "$(dirname "$0")/.." && pwd)"
+tool="$root/build/bin/truvex_screenshots"
+if [ ! -x "$tool" ]; then
+  echo "$tool is missing: build it with cmake --build --preset default --target truvex_screenshots" >&2
+  exit 1
+fi
+mkdir -p "$1"
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
+  "$tool" "$1" "$root/examples/basement-three-stages-si.tx5d"
+ls "$1"/main-window.png "$1"/data-menu.png "$1"/options-menu.png
