@@ -11,6 +11,9 @@ constexpr char CR = '\r';
 constexpr int SandType = 4;
 constexpr int SiltType = 5;
 constexpr long double InchesPerFoot = 12;
+// The friction angle in the parameter tables of sand and silt layers; the
+// first row holds the values at the top of the layer.
+constexpr int FrictionAngleColumn = 1;
 
 // Reals in the warnings look as the user typed them: general format with up
 // to 15 significant digits.
@@ -22,10 +25,10 @@ std::string Real(long double value)
 std::string StiffnessNodeWarning(const TProgramData& project)
 {
     const int nodes = project.IncrementCount;
-    const TGridTable& stiffness = project.Table("PileSect");
+    const TGridTable& stiffness = project.Tables().Stiffness();
     for (int row = 0; row < stiffness.RowCount(); ++row) {
-        const int fromNode = stiffness.Cell(0, row).GetInt();
-        const int toNode = stiffness.Cell(1, row).GetInt();
+        const int fromNode = stiffness.Cell(StiffnessColumn::FromNode, row).GetInt();
+        const int toNode = stiffness.Cell(StiffnessColumn::ToNode, row).GetInt();
         std::string start;
         if (fromNode > nodes)
             start = "Initial Node, " + std::to_string(fromNode);
@@ -45,13 +48,13 @@ std::string BackfillSlopeWarning(const TProgramData& project)
     const long double slope = project.BackfillSlope;
     if (!(slope > 0))
         return {};
-    const TGridTable& layers = project.Table("NewSoil");
+    const TGridTable& layers = project.Tables().SoilLayers();
     for (int row = 0; row < layers.RowCount(); ++row) {
-        const int soilType = layers.Cell(0, row).GetInt();
+        const int soilType = layers.Cell(SoilLayerColumn::SoilType, row).GetInt();
         if (soilType != SandType && soilType != SiltType)
             continue;
-        // The friction angle at the top of the layer.
-        const long double friction = layers.Cell(2, row).GetTable().Cell(1, 0).GetFloat();
+        const long double friction =
+            layers.Cell(SoilLayerColumn::Parameters, row).GetTable().Cell(FrictionAngleColumn, 0).GetFloat();
         if (!(friction < slope))
             continue;
         const std::string layer = std::to_string(row + 1);
@@ -69,14 +72,14 @@ std::string SoilDepthWarning(const TProgramData& project)
 {
     if (!project.GeneratePYCurves && !project.EarthPressureGenerated)
         return {};
-    const TGridTable& layers = project.Table("NewSoil");
+    const TGridTable& layers = project.Tables().SoilLayers();
     if (layers.RowCount() == 0)
         return {};
     const bool english = project.Units() == UnitsEnglish;
     long double wallDepth = project.IncrementCount * project.IncrementLength;
     if (english)
         wallDepth /= InchesPerFoot;
-    const long double soilBottom = layers.Cell(1, layers.RowCount() - 1).GetFloat();
+    const long double soilBottom = layers.Cell(SoilLayerColumn::BottomDepth, layers.RowCount() - 1).GetFloat();
     if (!(soilBottom < wallDepth))
         return {};
     const std::string unit = english ? " ft" : " m";

@@ -195,12 +195,12 @@ private slots:
         OpenProject(session, path);
         TProgramData& project = session.Project();
         project.IncrementCount = 80;
-        TGridTable& stiffness = project.Table("PileSect");
+        TGridTable& stiffness = session.Tables().Stiffness();
         stiffness.SetRowCount(1);
-        stiffness.Cell(0, 0).SetInt(0);
-        stiffness.Cell(1, 0).SetInt(toNode);
-        TGridTable& soil = project.Table("NewSoil");
-        soil.Cell(1, soil.RowCount() - 1).SetFloat(soilBottom);
+        stiffness.Cell(StiffnessColumn::FromNode, 0).SetInt(0);
+        stiffness.Cell(StiffnessColumn::ToNode, 0).SetInt(toNode);
+        TGridTable& soil = session.Tables().SoilLayers();
+        soil.Cell(SoilLayerColumn::BottomDepth, soil.RowCount() - 1).SetFloat(soilBottom);
         project.GeneratePYCurves = 1;
 
         WindowLog window;
@@ -340,12 +340,12 @@ private slots:
         ProjectSession session;
         const std::string path = CopyExample("cantilever-sheet-pile-si.tx5d");
         OpenProject(session, path);
-        TGridTable& stiffness = session.Project().Table("PileSect");
-        const int lastNode = stiffness.Cell(1, stiffness.RowCount() - 1).GetInt();
+        TGridTable& stiffness = session.Tables().Stiffness();
+        const int lastNode = stiffness.Cell(StiffnessColumn::ToNode, stiffness.RowCount() - 1).GetInt();
         stiffness.SetRowCount(1);
         // A section running upwards: its stations are out of order.
-        stiffness.Cell(0, 0).SetInt(lastNode);
-        stiffness.Cell(1, 0).SetInt(0);
+        stiffness.Cell(StiffnessColumn::FromNode, 0).SetInt(lastNode);
+        stiffness.Cell(StiffnessColumn::ToNode, 0).SetInt(0);
 
         WindowLog window;
         TAnalysisRun run(session, window.Callbacks());
@@ -358,8 +358,8 @@ private slots:
         QVERIFY(report.find("     END OF ANALYSIS") != std::string::npos);
         VerifyCleanEnd(path);
 
-        stiffness.Cell(0, 0).SetInt(0);
-        stiffness.Cell(1, 0).SetInt(lastNode);
+        stiffness.Cell(StiffnessColumn::FromNode, 0).SetInt(0);
+        stiffness.Cell(StiffnessColumn::ToNode, 0).SetInt(lastNode);
         run.Run(Settings());
         const Outputs fixed = OutputsOf(path);
         QVERIFY(fixed.report.find("ERROR") == std::string::npos);

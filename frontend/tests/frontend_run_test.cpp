@@ -1,11 +1,10 @@
 // The headless pieces of a run: the library loader, the hand-off file with
 // the run's working folder, and the checks before a run.
-#include "entry/InputTables.h"
-#include "project/ProgramData.h"
 #include "project_test_support.h"
 #include "run/DynamicLibrary.h"
 #include "run/HandOff.h"
 #include "run/RunChecks.h"
+#include "session/ProjectSession.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -237,24 +236,26 @@ private slots:
         QFETCH(int, pressureGenerated);
         QFETCH(QString, warning);
 
-        const std::unique_ptr<TInputTables> tables = TInputTables::FromResource();
-        TProgramData project(*tables);
-        project.New();
+        ProjectSession session;
+        TProgramData& project = session.Project();
         project.SetUnits(units);
         project.IncrementCount = increments;
         project.IncrementLength = incrementLength;
         project.BackfillSlope = slope;
         project.GeneratePYCurves = generatePY;
         project.EarthPressureGenerated = pressureGenerated;
-        TGridTable& stiffness = project.Table("PileSect");
-        stiffness.Cell(0, 0).SetInt(fromNode);
-        stiffness.Cell(1, 0).SetInt(toNode);
-        TGridTable& soil = project.Table("NewSoil");
-        soil.Cell(0, 0).SetInt(soilType);
-        dynamic_cast<TTableColumn&>(soil.Column(2)).RecreateCell(0);
-        soil.Cell(1, 0).SetFloat(soilBottom);
-        soil.Cell(2, 0).GetTable().Cell(1, 0).SetFloat(friction);
-        soil.Cell(2, 0).GetTable().Cell(1, 1).SetFloat(friction + 5);
+        TGridTable& stiffness = session.Tables().Stiffness();
+        stiffness.Cell(StiffnessColumn::FromNode, 0).SetInt(fromNode);
+        stiffness.Cell(StiffnessColumn::ToNode, 0).SetInt(toNode);
+        TGridTable& soil = session.Tables().SoilLayers();
+        soil.Cell(SoilLayerColumn::SoilType, 0).SetInt(soilType);
+        dynamic_cast<TTableColumn&>(soil.Column(SoilLayerColumn::Parameters)).RecreateCell(0);
+        soil.Cell(SoilLayerColumn::BottomDepth, 0).SetFloat(soilBottom);
+        // The friction angle (column 1 for sand and silt) at the top of the
+        // layer counts, not the one at its bottom.
+        TGridTable& parameters = soil.Cell(SoilLayerColumn::Parameters, 0).GetTable();
+        parameters.Cell(1, 0).SetFloat(friction);
+        parameters.Cell(1, 1).SetFloat(friction + 5);
 
         QCOMPARE(QString::fromStdString(FirstRunWarning(project)), warning);
     }
