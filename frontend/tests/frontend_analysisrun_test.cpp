@@ -115,14 +115,6 @@ class AnalysisRunTest : public QObject {
 
     TRunSettings Settings(const fs::path& engineDir = EngineDir) const { return {engineDir, {}}; }
 
-    // A copy of the example, under its own name or another.
-    std::string CopyExample(const std::string& name, const std::string& copyName = {}) const
-    {
-        const std::string path = (fs::path(dir_.path().toStdString()) / (copyName.empty() ? name : copyName)).string();
-        fs::copy_file(ExamplesDir / name, path, fs::copy_options::overwrite_existing);
-        return path;
-    }
-
     // Opens a project as the window does, staged projects split into their
     // stage files.
     static void OpenProject(ProjectSession& session, const std::string& path)
@@ -130,6 +122,16 @@ class AnalysisRunTest : public QObject {
         session.Open(path, FileLayout::Current);
         if (session.Project().StageCount > 1)
             session.Project().SplitStagedProject(FileLayout::Current);
+    }
+
+    // Opens a fresh copy of an example, under its own name or another; the
+    // copy's path.
+    std::string OpenExample(ProjectSession& session, const std::string& name, const std::string& copyName = {}) const
+    {
+        const std::string path = (fs::path(dir_.path().toStdString()) / (copyName.empty() ? name : copyName)).string();
+        fs::copy_file(ExamplesDir / name, path, fs::copy_options::overwrite_existing);
+        OpenProject(session, path);
+        return path;
     }
 
     void VerifyCleanEnd(const std::string& projectFile) const
@@ -166,7 +168,7 @@ private slots:
         VerifyCleanEnd(session.Project().FileName);
 
         // With a name the run goes on under it.
-        OpenProject(session, CopyExample("cantilever-sheet-pile-si.tx5d"));
+        OpenExample(session, "cantilever-sheet-pile-si.tx5d");
         session.Project().FileName = DefaultFileName;
         const std::string chosen = test::PathIn(dir_, "chosen.tx5d");
         window.saveAsAnswer = chosen;
@@ -191,8 +193,7 @@ private slots:
         QFETCH(double, soilBottom);
         QFETCH(QString, warningStart);
         ProjectSession session;
-        const std::string path = CopyExample("cantilever-sheet-pile-sand-english.tx5d");
-        OpenProject(session, path);
+        const std::string path = OpenExample(session, "cantilever-sheet-pile-sand-english.tx5d");
         TProgramData& project = session.Project();
         project.IncrementCount = 80;
         TGridTable& stiffness = session.Tables().Stiffness();
@@ -238,8 +239,7 @@ private slots:
         const fs::path marker = StandinDir / "standin-noentry" / "called";
         fs::remove(marker);
         ProjectSession session;
-        const std::string path = CopyExample("cantilever-sheet-pile-si.tx5d");
-        OpenProject(session, path);
+        const std::string path = OpenExample(session, "cantilever-sheet-pile-si.tx5d");
         fs::remove(RunFilesOf(path).PlotData);
 
         WindowLog window;
@@ -269,8 +269,7 @@ private slots:
     {
         QFETCH(QString, example);
         ProjectSession session;
-        const std::string path = CopyExample(example.toStdString());
-        OpenProject(session, path);
+        const std::string path = OpenExample(session, example.toStdString());
 
         WindowLog window;
         TAnalysisRun run(session, window.Callbacks());
@@ -318,8 +317,7 @@ private slots:
     void twoRunsGiveTheSameFiles()
     {
         ProjectSession session;
-        const std::string path = CopyExample("anchored-soldier-pile-two-tiebacks-si.tx5d");
-        OpenProject(session, path);
+        const std::string path = OpenExample(session, "anchored-soldier-pile-two-tiebacks-si.tx5d");
         WindowLog window;
         TAnalysisRun run(session, window.Callbacks());
         TRunSettings settings = Settings();
@@ -338,8 +336,7 @@ private slots:
     void inputErrorThenCleanRun()
     {
         ProjectSession session;
-        const std::string path = CopyExample("cantilever-sheet-pile-si.tx5d");
-        OpenProject(session, path);
+        const std::string path = OpenExample(session, "cantilever-sheet-pile-si.tx5d");
         TGridTable& stiffness = session.Tables().Stiffness();
         const int lastNode = stiffness.Cell(StiffnessColumn::ToNode, stiffness.RowCount() - 1).GetInt();
         stiffness.SetRowCount(1);
@@ -370,8 +367,7 @@ private slots:
     void secondRunWhileRunningIsRefused()
     {
         ProjectSession session;
-        const std::string path = CopyExample("cantilever-sheet-pile-english.tx5d");
-        OpenProject(session, path);
+        const std::string path = OpenExample(session, "cantilever-sheet-pile-english.tx5d");
         WindowLog window;
         TAnalysisRun run(session, window.Callbacks());
         bool nested = false;
@@ -390,8 +386,7 @@ private slots:
     void openingLoadsExistingResults()
     {
         ProjectSession session;
-        const std::string path = CopyExample("trench-wall-long-term-si.tx5d", "reopened.tx5d");
-        OpenProject(session, path);
+        const std::string path = OpenExample(session, "trench-wall-long-term-si.tx5d", "reopened.tx5d");
         QVERIFY(!LoadExistingResults(session));  // no plot data yet
         WindowLog window;
         TAnalysisRun(session, window.Callbacks()).Run(Settings());
