@@ -5,7 +5,6 @@
 #include "project/TextFile.h"
 #include "project/WordRead.h"
 #include "session/ProjectSession.h"
-#include "util/MorString.h"
 
 #include <cstdint>
 
@@ -26,12 +25,6 @@ public:
 private:
     Restore restore_;
 };
-
-bool NeedsSaveAs(const std::string& fileName)
-{
-    return fileName == DefaultFileName ||
-           !EqualsNoCase(std::filesystem::path(fileName).extension().string(), ".tx5d");
-}
 
 }  // namespace
 
@@ -57,19 +50,9 @@ void TAnalysisRun::Inform(const std::string& text) const
 
 bool TAnalysisRun::SaveProject()
 {
-    TProgramData& project = session_.Project();
     try {
-        if (!NeedsSaveAs(project.FileName)) {
-            project.SaveProject();
-            return true;
-        }
-        const std::string proposed = std::filesystem::path(project.FileName).replace_extension(".tx5d").string();
-        const std::optional<std::string> chosen =
-            callbacks_.AskSaveAsFileName ? callbacks_.AskSaveAsFileName(proposed) : std::nullopt;
-        if (!chosen)
-            return false;
-        project.SaveProjectAs(*chosen);
-        return true;
+        // A cancelled Save As leaves the default name: the run ends silently.
+        return callbacks_.Save && callbacks_.Save() && session_.Project().FileName != DefaultFileName;
     } catch (const EInOutError& error) {
         Inform(error.what());
         return false;

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace truvex {
@@ -29,11 +28,12 @@ inline constexpr const char* CompletedMessage =
     "Computations are completed. Please, check output file for results or error messages.";
 
 // What the window does for the run. Every member may be left empty: no
-// window, and Save As counts as cancelled.
+// window, and without Save nothing is run.
 struct TRunCallbacks {
-    // The Save As dialog preset with `proposed`: the chosen path, or nothing
-    // when the user cancelled.
-    std::function<std::optional<std::string>(const std::string& proposed)> AskSaveAsFileName;
+    // The window's Save, which shows Save As for a project never saved:
+    // false when the user cancelled it. Input/output errors raise
+    // EInOutError.
+    std::function<bool()> Save;
     // A warning box (a check before the run failed).
     std::function<void(const std::string& text)> ShowWarning;
     // An information box (every other message of the run).

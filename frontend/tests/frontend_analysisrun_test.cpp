@@ -27,10 +27,14 @@ const fs::path EngineDir = TRUVEX_ENGINE_DIR;
 const fs::path StandinDir = TRUVEX_STANDIN_DIR;
 const fs::path ExamplesDir = TRUVEX_EXAMPLES_DIR;
 
-// What the window was asked to do.
+// What the window was asked to do. Its Save stands in for the window's:
+// Save As with a prepared answer for a project never saved.
 struct WindowLog {
+    explicit WindowLog(ProjectSession& session) : session(session) {}
+
+    ProjectSession& session;
     std::optional<std::string> saveAsAnswer;
-    std::vector<std::string> saveAsProposals;
+    int saveAsAsked = 0;
     std::vector<std::string> warnings;
     std::vector<std::string> information;
     std::vector<bool> resultsLoaded;
@@ -42,10 +46,17 @@ struct WindowLog {
     TRunCallbacks Callbacks()
     {
         return {
-            .AskSaveAsFileName =
-                [this](const std::string& proposed) {
-                    saveAsProposals.push_back(proposed);
-                    return saveAsAnswer;
+            .Save =
+                [this] {
+                    TProgramData& project = session.Project();
+                    if (project.FileName != DefaultFileName) {
+                        project.SaveProject();
+                        return true;
+                    }
+                    ++saveAsAsked;
+                    if (saveAsAnswer)
+                        project.SaveProjectAs(*saveAsAnswer);
+                    return saveAsAnswer.has_value();
                 },
             .ShowWarning = [this](const std::string& text) { warnings.push_back(text); },
             .ShowInformation = [this](const std::string& text) { information.push_back(text); },
@@ -155,10 +166,10 @@ private slots:
     void neverSavedProjectAsksForAName()
     {
         ProjectSession session;
-        WindowLog window;
+        WindowLog window(session);
         TAnalysisRun run(session, window.Callbacks());
         const TRunOutcome outcome = run.Run(Settings());
-        QCOMPARE(window.saveAsProposals, std::vector<std::string>{DefaultFileName});
+        QCOMPARE(window.saveAsAsked, 1);
         // Cancelled: nothing shown, nothing written, nothing called.
         QVERIFY(window.warnings.empty());
         QVERIFY(window.information.empty());
@@ -204,7 +215,7 @@ private slots:
         soil.Cell(SoilLayerColumn::BottomDepth, soil.RowCount() - 1).SetFloat(soilBottom);
         project.GeneratePYCurves = 1;
 
-        WindowLog window;
+        WindowLog window(session);
         TAnalysisRun run(session, window.Callbacks());
         const TRunOutcome outcome = run.Run(Settings());
         QCOMPARE(window.warnings.size(), std::size_t(1));
@@ -242,7 +253,7 @@ private slots:
         const std::string path = OpenExample(session, "cantilever-sheet-pile-si.tx5d");
         fs::remove(RunFilesOf(path).PlotData);
 
-        WindowLog window;
+        WindowLog window(session);
         TAnalysisRun run(session, window.Callbacks());
         const TRunOutcome outcome = run.Run(Settings(engineDir.toStdString()));
         QCOMPARE(outcome.EngineCalled, called);
@@ -271,7 +282,7 @@ private slots:
         ProjectSession session;
         const std::string path = OpenExample(session, example.toStdString());
 
-        WindowLog window;
+        WindowLog window(session);
         TAnalysisRun run(session, window.Callbacks());
         const TRunOutcome outcome = run.Run(Settings());
         QVERIFY(outcome.EngineCalled);
@@ -318,7 +329,7 @@ private slots:
     {
         ProjectSession session;
         const std::string path = OpenExample(session, "anchored-soldier-pile-two-tiebacks-si.tx5d");
-        WindowLog window;
+        WindowLog window(session);
         TAnalysisRun run(session, window.Callbacks());
         TRunSettings settings = Settings();
         settings.User = {"Harbour Works Ltd", " Design Office ", " Aberdeen ", 4711};
@@ -344,7 +355,7 @@ private slots:
         stiffness.Cell(StiffnessColumn::FromNode, 0).SetInt(lastNode);
         stiffness.Cell(StiffnessColumn::ToNode, 0).SetInt(0);
 
-        WindowLog window;
+        WindowLog window(session);
         TAnalysisRun run(session, window.Callbacks());
         QCOMPARE(run.Run(Settings()).EngineResult, 0);
         // The plot-data file stops where the engine stopped: not loaded.
@@ -368,7 +379,7 @@ private slots:
     {
         ProjectSession session;
         const std::string path = OpenExample(session, "cantilever-sheet-pile-english.tx5d");
-        WindowLog window;
+        WindowLog window(session);
         TAnalysisRun run(session, window.Callbacks());
         bool nested = false;
         window.whileWaiting = [&] {
@@ -388,7 +399,7 @@ private slots:
         ProjectSession session;
         const std::string path = OpenExample(session, "trench-wall-long-term-si.tx5d", "reopened.tx5d");
         QVERIFY(!LoadExistingResults(session));  // no plot data yet
-        WindowLog window;
+        WindowLog window(session);
         TAnalysisRun(session, window.Callbacks()).Run(Settings());
 
         ProjectSession reopened;

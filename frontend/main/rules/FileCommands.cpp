@@ -3,6 +3,7 @@
 #include "FileRules.h"
 #include "project/TextFile.h"
 #include "project/WordRead.h"
+#include "run/AnalysisRun.h"
 #include "session/ProjectSession.h"
 
 #include <filesystem>
@@ -105,16 +106,7 @@ void TFileCommands::OpenFile(const std::string& name, FileLayout layout, Announc
 
 void TFileCommands::ReadResultsBeside()
 {
-    resultsLoaded_ = false;
-    const std::string plotFile = SiblingFile(session_.Project().FileName, PlotDataExtension);
-    if (!FileExists(plotFile))
-        return;
-    try {
-        session_.ReadResults(plotFile);
-        resultsLoaded_ = true;
-    } catch (const EInOutError& error) {
-        dialogs_.ShowInformation(QString::fromStdString(error.what()));
-    }
+    resultsLoaded_ = LoadExistingResults(session_);
 }
 
 bool TFileCommands::Save()
