@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Saves PNG screenshots of the desktop program into OUTDIR: the main window
-# on a bundled example, then with the Data and the Options menu open. It
+# on a bundled example, then with the Data and the Options menu open, then
+# after Run Analysis with its completion message. It
 # runs the real main window under a virtual X server; it installs nothing
 # (scripts/install-deps.sh does) and expects the build in build/.
 set -euo pipefail
@@ -17,4 +18,4 @@ fi
 mkdir -p "$1"
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
   "$tool" "$1" "$root/examples/basement-three-stages-si.tx5d"
-ls "$1"/main-window.png "$1"/data-menu.png "$1"/options-menu.png
+ls "$1"/main-window.png "$1"/data-menu.png "$1"/options-menu.png "$1"/after-run.png

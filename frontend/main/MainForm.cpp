@@ -7,6 +7,7 @@
 #include "ProjectState.h"
 #include "dialogs/ControlOptions.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -43,7 +44,8 @@ TMainForm::TMainForm(std::unique_ptr<QSettings> store, QWidget* parent)
       status_(new QLabel(this)),
       menus_(new TMainMenus(*this)),
       session_(WindowEvents()),
-      files_(session_, settings_, *store_, *this)
+      files_(session_, settings_, *store_, *this),
+      run_(session_, RunCallbacks())
 {
     setWindowIcon(QIcon(":/icons/truvex.svg"));
     setCentralWidget(mdiArea_);
@@ -136,7 +138,7 @@ void TMainForm::Execute(Command command)
     case C::StageUpdate: project.UpdateCurrentStage(); break;
     case C::StageCopyPrevious: project.CopyPreviousStage(); break;
 
-    case C::RunAnalysis: RunAnalysis(command); break;
+    case C::RunAnalysis: RunAnalysis(); break;
     case C::EditInput: OpenInEditor(project.FileName); break;
     case C::EditRunNotes: OpenInEditor(SiblingFile(project.FileName, RunNotesExtension)); break;
     case C::EditOutput:
@@ -210,6 +212,47 @@ void TMainForm::ArrangeIcons()
 void TMainForm::NotAvailableYet(Command command)
 {
     ShowInformation("\"" + PlainCaption(Action(command)) + "\" is not available yet in this version of Truvex.");
+}
+
+// ---- Run Analysis ------------------------------------------------------
+
+namespace {
+
+// The run's messages break their lines with CR.
+QString MessageText(const std::string& text)
+{
+    return QString::fromStdString(text).replace('\r', '\n');
+}
+
+}  // namespace
+
+TRunCallbacks TMainForm::RunCallbacks()
+{
+    return {
+        .Save = [this] { return files_.Save(); },
+        .ShowWarning =
+            [this](const std::string& text) {
+                QMessageBox::warning(this, QStringLiteral("Warning"), MessageText(text), QMessageBox::Ok);
+            },
+        .ShowInformation = [this](const std::string& text) { ShowInformation(MessageText(text)); },
+        .SetWaitCursor =
+            [](bool on) {
+                if (on)
+                    QApplication::setOverrideCursor(Qt::WaitCursor);
+                else
+                    QApplication::restoreOverrideCursor();
+            },
+        .SetResultsLoaded = [this](bool loaded) { files_.SetResultsLoaded(loaded); },
+        .CloseChildWindows = [this] { CloseChildWindows(); },
+        .RefreshToolBar = [this] { UpdateStates(); },
+    };
+}
+
+void TMainForm::RunAnalysis()
+{
+    // The engine library lies beside the program; no licensee is recorded,
+    // so the identification lines stay empty.
+    run_.Run({QCoreApplication::applicationDirPath().toStdString(), {}});
 }
 
 // ---- States ------------------------------------------------------------

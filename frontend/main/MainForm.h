@@ -6,6 +6,7 @@
 #include "FileCommands.h"
 #include "MainMenus.h"
 #include "Settings.h"
+#include "run/AnalysisRun.h"
 #include "session/ProjectSession.h"
 #include "widgets/InfoBox.h"
 
@@ -73,6 +74,9 @@ private:
     void CommitActiveChild();
     void SubWindowActivated(QMdiSubWindow* window);
 
+    TRunCallbacks RunCallbacks();
+    void RunAnalysis();
+
     void OpenInEditor(const std::string& fileName);
     void OpenHelpDocument(Command command);
     void ShowAbout();
@@ -92,7 +96,6 @@ private:
     void ShowSpringsDialog(Command command) { NotAvailableYet(command); }
     void ShowTableWindow(Command command, const char* /*table*/) { NotAvailableYet(command); }
     void ShowStagedConstructionDialog(Command command, bool /*modal*/) { NotAvailableYet(command); }
-    void RunAnalysis(Command command) { NotAvailableYet(command); }
     void ShowSideView(Command command) { NotAvailableYet(command); }
     void Show3DView(Command command) { NotAvailableYet(command); }
     void ShowGraph(Command command) { NotAvailableYet(command); }
@@ -110,6 +113,7 @@ private:
     // it reaches comes before it.
     ProjectSession session_;
     TFileCommands files_;
+    TAnalysisRun run_;
 };
 
 }  // namespace truvex

@@ -3,6 +3,7 @@
 #include "FileRules.h"
 #include "project/TextFile.h"
 #include "project/WordRead.h"
+#include "run/AnalysisRun.h"
 #include "session/ProjectSession.h"
 
 #include <filesystem>
@@ -111,14 +112,7 @@ void TFileCommands::OpenFile(const std::string& name, FileLayout layout, Announc
 
 void TFileCommands::ReadResultsBeside()
 {
-    resultsLoaded_ = false;
-    const std::string plotFile = SiblingFile(session_.Project().FileName, PlotDataExtension);
-    if (!FileExists(plotFile))
-        return;
-    ShowReadingError([&] {
-        session_.ReadResults(plotFile);
-        resultsLoaded_ = true;
-    });
+    resultsLoaded_ = LoadExistingResults(session_);
 }
 
 bool TFileCommands::Save()

@@ -1,6 +1,7 @@
 // truvex_screenshots OUTDIR PROJECT: opens a copy of PROJECT in the real
 // main window, with settings in a temporary folder, and saves what the
-// screen shows: main-window.png, data-menu.png and options-menu.png.
+// screen shows: main-window.png, data-menu.png, options-menu.png and,
+// after Run Analysis with its completion message up, after-run.png.
 #include "MainForm.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -34,6 +36,20 @@ bool SaveWithMenuOpen(truvex::TMainForm& window, const char* title, const QStrin
     QTest::qWait(200);
     const bool saved = SaveScreen(fileName);
     menu->hide();
+    return saved;
+}
+
+// Runs the analysis; the picture is taken while the completion message is
+// up, then the message is closed.
+bool SaveAfterRun(truvex::TMainForm& window, const QString& fileName)
+{
+    bool saved = false;
+    QTimer::singleShot(0, &window, [&saved, fileName] {
+        saved = SaveScreen(fileName);
+        if (QWidget* message = QApplication::activeModalWidget())
+            message->close();
+    });
+    window.Action(truvex::Command::RunAnalysis)->trigger();
     return saved;
 }
 
@@ -66,6 +82,7 @@ int main(int argc, char* argv[])
 
     const bool saved = SaveScreen(outDir.filePath("main-window.png")) &&
                        SaveWithMenuOpen(window, "Da&ta", outDir.filePath("data-menu.png")) &&
-                       SaveWithMenuOpen(window, "&Options", outDir.filePath("options-menu.png"));
+                       SaveWithMenuOpen(window, "&Options", outDir.filePath("options-menu.png")) &&
+                       SaveAfterRun(window, outDir.filePath("after-run.png"));
     return saved ? 0 : 1;
 }
