@@ -10,7 +10,9 @@
 #include "project/Convert.h"
 #include "truvex/engine.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +20,6 @@
 #include <fstream>
 #include <iostream>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -66,6 +67,32 @@ const char* const kHostileNumbers[] = {"1E19",  "-1E19", "4.9E-324", "1E-300", "
                                        "2147483648", "99999999999999999999", "NaN", "1E20", "-0", "3",
                                        "7",     "9",     "1E-12",    "-1E-300", "5",  "400",     "1e308"};
 
+// Where the numbers of `line` stand: runs of digits, signs, points and
+// exponent letters that hold a digit. (A scan, not std::regex, whose
+// recursion overflows the stack on the long lines the mutations make.)
+std::vector<std::pair<std::size_t, std::size_t>> numberSpans(const std::string& line)
+{
+    auto isNumberChar = [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'E' ||
+               c == 'e' || c == 'D' || c == 'd';
+    };
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    for (std::size_t i = 0; i < line.size();) {
+        if (!isNumberChar(line[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        bool digit = false;
+        for (; end < line.size() && isNumberChar(line[end]); ++end)
+            digit = digit || std::isdigit(static_cast<unsigned char>(line[end]));
+        if (digit)
+            spans.emplace_back(i, end - i);
+        i = end;
+    }
+    return spans;
+}
+
 // One mutation of `text`, chosen by `random`.
 std::string mutate(std::string text, std::mt19937_64& random)
 {
@@ -77,11 +104,8 @@ std::string mutate(std::string text, std::mt19937_64& random)
     case 0:
     case 1:
     case 2: {   // a number replaced by a hostile one
-        static const std::regex number(R"([-+]?[0-9]*\.?[0-9]+([eEdD][-+]?[0-9]+)?)");
         std::string& line = lines[pick(lines.size())];
-        std::vector<std::pair<std::size_t, std::size_t>> spans;
-        for (auto it = std::sregex_iterator(line.begin(), line.end(), number); it != std::sregex_iterator(); ++it)
-            spans.emplace_back(it->position(), it->length());
+        const std::vector<std::pair<std::size_t, std::size_t>> spans = numberSpans(line);
         if (!spans.empty()) {
             const auto [at, length] = spans[pick(spans.size())];
             line.replace(at, length, kHostileNumbers[pick(std::size(kHostileNumbers))]);
@@ -118,10 +142,24 @@ std::string mutate(std::string text, std::mt19937_64& random)
     }
 }
 
+// "nan" or "inf" (any case) standing as a number would: after a blank,
+// comma or sign, and not followed by a letter other than "inity".
 bool holdsNonFinite(const std::string& text)
 {
-    static const std::regex nonFinite(R"((^|[\s,+\-])(nan|inf(inity)?)(?![a-z]))", std::regex::icase);
-    return std::regex_search(text, nonFinite);
+    std::string lower = text;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const std::string word : {"nan", "inf"})
+        for (std::size_t at = lower.find(word); at != std::string::npos; at = lower.find(word, at + 1)) {
+            const bool startsItem = at == 0 || std::string(" \t\n\r,+-").find(lower[at - 1]) != std::string::npos;
+            std::size_t end = at + 3;
+            if (word == "inf" && lower.compare(end, 5, "inity") == 0)
+                end += 5;
+            const bool endsItem = end == lower.size() || !std::isalpha(static_cast<unsigned char>(lower[end]));
+            if (startsItem && endsItem)
+                return true;
+        }
+    return false;
 }
 
 struct Tally {
