@@ -3,6 +3,8 @@
 // each project.
 #include "truvex/engine.h"
 
+#include "run_plan.h"
+
 #ifdef TRUVEX_WITH_PLOT
 #include "plot_pictures.h"
 #endif
@@ -51,14 +53,29 @@ const char* const kUsage =
 #endif
 
 // A fresh folder for the run's scratch files, so that runs going on at the
-// same time do not share them.
-std::filesystem::path makeScratchFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "truvex-run-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::system_error(errno, std::generic_category(), "cannot create a scratch folder");
-    return pattern;
-}
+// same time do not share them; removed however the run ends.
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "truvex-run-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw std::system_error(errno, std::generic_category(), "cannot create a scratch folder");
+        path_ = pattern;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 struct Outcome {
     std::string line;
@@ -66,19 +83,12 @@ struct Outcome {
     std::filesystem::path plotFile;  // written by a completed analysis
 };
 
-bool isPlotDataFile(const std::filesystem::path& file) { return file.extension() == ".tx5p"; }
-
 Outcome analyse(const std::filesystem::path& projectFile)
 {
-    std::error_code ignored;
-    truvex::RunRequest request = truvex::requestForProject(std::filesystem::absolute(projectFile, ignored));
-    try {
-        request.workDir = makeScratchFolder();
-    } catch (const std::exception& error) {
-        return {projectFile.string() + ": " + error.what(), false, {}};
-    }
+    truvex::RunRequest request = truvex::requestForProject(std::filesystem::absolute(projectFile));
+    const ScratchFolder scratch;
+    request.workDir = scratch.path();
     const truvex::RunSummary summary = truvex::runProject(request);
-    std::filesystem::remove_all(request.workDir, ignored);
 
     switch (summary.status) {
     case truvex::RunSummary::Status::Completed:
@@ -135,12 +145,20 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    const std::vector<truvex::PlannedFile> plan = truvex::planFiles(files, plotFolder);
     std::vector<Outcome> outcomes(files.size());
+    // Every failure stays with its file; the other files go on.
     const auto given = [&](std::size_t i) {
+        if (!plan[i].refusal.empty())
+            return Outcome{files[i].string() + ": " + plan[i].refusal, false, {}};
         // A plot-data file is only drawn; its line is the drawing's.
-        if (!plotFolder.empty() && isPlotDataFile(files[i]))
+        if (plan[i].drawOnly)
             return Outcome{"", true, files[i]};
-        return analyse(files[i]);
+        try {
+            return analyse(files[i]);
+        } catch (const std::exception& error) {
+            return Outcome{files[i].string() + ": " + error.what(), false, {}};
+        }
     };
     const std::size_t workers =
         std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, files.size());
@@ -166,7 +184,12 @@ int main(int argc, char** argv)
         for (const Outcome& outcome : outcomes) {
             if (outcome.plotFile.empty())
                 continue;
-            const truvex::PictureWriter::Outcome drawn = pictures.write(outcome.plotFile, plotFolder);
+            truvex::PictureWriter::Outcome drawn;
+            try {
+                drawn = pictures.write(outcome.plotFile, plotFolder);
+            } catch (const std::exception& error) {
+                drawn = {outcome.plotFile.string() + ": " + error.what(), false};
+            }
             std::cout << drawn.line << '\n';
             allOk = allOk && drawn.ok;
         }

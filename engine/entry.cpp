@@ -12,6 +12,7 @@
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace truvex {
@@ -22,10 +23,22 @@ constexpr std::size_t kVersionLength = 12;
 constexpr std::size_t kIdentificationLength = 256;
 constexpr std::size_t kPathLength = 255;
 
-std::string field(const std::string& line, std::size_t length)
+// A hand-off line that cannot be used: the run does not start, and the
+// message goes to the console.
+class HandOffError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A file name of the hand-off file, trimmed of its padding blanks. A name
+// longer than its field is refused: cut short, it would name another file.
+std::filesystem::path fileName(const std::string& line, std::size_t lineNumber)
 {
-    std::string text = line.substr(0, length);
+    std::string text = line;
     text.erase(text.find_last_not_of(' ') + 1);
+    if (text.size() > kPathLength)
+        throw HandOffError(" THE FILE NAME ON LINE " + std::to_string(lineNumber) + " OF " + kHandOffFile +
+                           " IS LONGER THAN " + std::to_string(kPathLength) + " CHARACTERS");
     return text;
 }
 
@@ -48,23 +61,23 @@ std::optional<RunRequest> readHandOff()
 {
     std::ifstream file(kHandOffFile, std::ios::binary);
     std::array<std::string, 8> lines;
-    std::size_t read = 0;
-    for (; read < lines.size() && std::getline(file, lines[read]); ++read) {
-        if (!lines[read].empty() && lines[read].back() == '\r')
-            lines[read].pop_back();
+    for (std::string& line : lines) {
+        const LineRead read = readTextLine(file, line);
+        if (read == LineRead::End)
+            return std::nullopt;
+        if (read == LineRead::TooLong)
+            line.resize(kPathLength + 1);   // refused below when it is a file name
     }
-    if (read < lines.size())
-        return std::nullopt;
 
     RunRequest request;
     request.versionText = lines[0].substr(0, kVersionLength);
     request.userLine1 = lines[1].substr(0, kIdentificationLength);
     request.userLine2 = lines[2].substr(0, kIdentificationLength);
     request.userNumber = identificationNumber(lines[3]);
-    request.projectFile = field(lines[4], kPathLength);
-    request.reportFile = field(lines[5], kPathLength);
-    request.plotFile = field(lines[6], kPathLength);
-    request.notesFile = field(lines[7], kPathLength);
+    request.projectFile = fileName(lines[4], 5);
+    request.reportFile = fileName(lines[5], 6);
+    request.plotFile = fileName(lines[6], 7);
+    request.notesFile = fileName(lines[7], 8);
     request.workDir = ".";
     return request;
 }
@@ -76,6 +89,9 @@ std::int32_t runEntry(std::int32_t interfaceCode) noexcept
     std::optional<RunRequest> request;
     try {
         request = readHandOff();
+    } catch (const HandOffError& error) {
+        std::cerr << error.what() << '\n';
+        return 0;
     } catch (const std::exception&) {
         request.reset();
     }

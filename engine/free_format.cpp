@@ -59,6 +59,31 @@ bool isRealText(std::string_view text)
 
 }  // namespace
 
+LineRead readTextLine(std::istream& in, std::string& line)
+{
+    using Traits = std::char_traits<char>;
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    int c = buffer ? buffer->sbumpc() : Traits::eof();
+    if (c == Traits::eof()) {
+        in.setstate(std::ios::eofbit | std::ios::failbit);
+        return LineRead::End;
+    }
+    for (; c != Traits::eof(); c = buffer->sbumpc()) {
+        if (c == '\n')
+            return LineRead::Line;
+        if (c == '\r') {
+            if (buffer->sgetc() == '\n')
+                buffer->sbumpc();
+            return LineRead::Line;
+        }
+        if (line.size() == kLongestLine)
+            return LineRead::TooLong;
+        line.push_back(Traits::to_char_type(c));
+    }
+    return LineRead::Line;
+}
+
 FreeFormatReader::FreeFormatReader(std::istream& in, std::string sourceName)
     : in_(in), sourceName_(std::move(sourceName))
 {
@@ -67,11 +92,13 @@ FreeFormatReader::FreeFormatReader(std::istream& in, std::string sourceName)
 std::optional<std::string> FreeFormatReader::tryReadLine()
 {
     std::string line;
-    if (!std::getline(in_, line))
+    const LineRead read = readTextLine(in_, line);
+    if (read == LineRead::End)
         return std::nullopt;
     ++lineNumber_;
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
+    if (read == LineRead::TooLong)
+        throw RunStop("     INPUT ERROR -- LINE " + std::to_string(lineNumber_) + " OF " + sourceName_ +
+                      " IS LONGER THAN " + std::to_string(kLongestLine) + " CHARACTERS");
     return line;
 }
 
@@ -159,7 +186,7 @@ std::optional<std::string> FreeFormatReader::nextItem()
 
 void FreeFormatReader::badItem(const std::string& item, std::string_view expected) const
 {
-    throw RunStop("     INPUT ERROR -- '" + item + "' ON LINE " + std::to_string(lineNumber_) + " OF " + sourceName_ +
+    throw RunStop("     INPUT ERROR -- '" + shownText(item, kLongestShownItem) + "' ON LINE " + std::to_string(lineNumber_) + " OF " + sourceName_ +
                   " IS NOT " + std::string(expected));
 }
 

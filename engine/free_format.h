@@ -15,6 +15,16 @@
 
 namespace truvex {
 
+// The longest line any input file of the engine can sensibly hold; a longer
+// one is an input error rather than an unbounded read.
+inline constexpr std::size_t kLongestLine = 64 * 1024;
+
+enum class LineRead { Line, End, TooLong };
+
+// One line without its end. A line ends in LF, CR LF or a lone CR, so files
+// with any of the three conventions read alike.
+LineRead readTextLine(std::istream& in, std::string& line);
+
 class FreeFormatReader {
 public:
     // `sourceName` names the file in error messages ("THE PROJECT FILE").

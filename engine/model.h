@@ -24,6 +24,7 @@ inline constexpr int kMaxPressurePoints = 2000;
 inline constexpr int kMaxPyCurves = 400;
 inline constexpr int kMaxCurvePoints = 34;
 inline constexpr int kMaxMomentEiPoints = 100;
+inline constexpr int kMaxStages = 5;          // construction stages of a project
 
 enum class UnitSystem { English = 1, SI = 2, Other = 3 };
 

@@ -8,7 +8,9 @@
 #include "surcharge.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <iterator>
 #include <fstream>
 #include <string>
 
@@ -31,6 +33,46 @@ int checkedCount(int value, const FreeFormatReader& in)
         stopRun("ERROR -- NEGATIVE COUNT " + std::to_string(value) + " ON LINE " + std::to_string(in.lineNumber()) +
              " OF THE PROJECT FILE");
     return value;
+}
+
+// Lengths and stiffnesses below this, in any unit system, describe no wall:
+// dividing by them only overflows the solution into infinities.
+constexpr double kSmallestUsableValue = 1.0E-9;
+
+std::string shownNumber(double value)
+{
+    char text[32];
+    const auto end = std::to_chars(std::begin(text), std::end(text), value).ptr;
+    return std::string(text, end);
+}
+
+// `value` must be at least the smallest usable value. `what` names it in the
+// message and `where` (may be empty) tells where it was read; `zeroMessage`
+// is the message for a value that is not positive.
+void checkUsable(double value, const std::string& what, const std::string& where, const std::string& zeroMessage)
+{
+    if (!(value > 0))
+        stopRun(zeroMessage);
+    if (value < kSmallestUsableValue)
+        stopRun("ERROR -- " + what + " " + shownNumber(value) + where + " IS TOO SMALL TO ANALYSE (LESS THAN 1E-9)");
+}
+
+std::string onLine(const FreeFormatReader& in)
+{
+    return " ON LINE " + std::to_string(in.lineNumber()) + " OF THE PROJECT FILE";
+}
+
+void checkUsableEi(double ei, const FreeFormatReader& in)
+{
+    checkUsable(ei, "EI", onLine(in), "ERROR -- EI" + onLine(in) + " MUST BE GREATER THAN ZERO");
+}
+
+// A code with a documented range of values.
+void checkCode(int value, int lowest, int highest, const char* name, const FreeFormatReader& in)
+{
+    if (value < lowest || value > highest)
+        stopRun("ERROR -- " + std::string(name) + " " + std::to_string(value) + onLine(in) + " MUST BE " +
+             std::to_string(lowest) + " TO " + std::to_string(highest));
 }
 
 void checkInterpolateCode(int code, const FreeFormatReader& in)
@@ -60,6 +102,9 @@ void readControl(FreeFormatReader& in, Control& control)
     for (int value : {control.nds, control.nstiff, control.npymod, control.koutpt, control.kpyop, control.npyc,
                       control.nstages, control.nmei, control.ntie})
         checkedCount(value, in);
+    checkCode(control.koutpt, 0, 3, "EARTH PRESSURE OPTION", in);
+    checkCode(control.kpyop, 0, 2, "P-Y CURVE OPTION", in);
+    checkCode(control.nstages, 0, kMaxStages, "NUMBER OF STAGES", in);
     control.units = unitSystemFromCode(control.unitsCode);
 }
 
@@ -122,8 +167,7 @@ void CaseReader::readIncrements()
     checkStorage(control_.n + 7LL, kStationCapacity);
     if (control_.n < 1)
         stopRun("ERROR -- THE WALL NEEDS AT LEAST ONE INCREMENT");
-    if (!(control_.h > 0))
-        stopRun("ERROR -- THE INCREMENT LENGTH MUST BE GREATER THAN ZERO");
+    checkUsable(control_.h, "THE INCREMENT LENGTH", "", "ERROR -- THE INCREMENT LENGTH MUST BE GREATER THAN ZERO");
 
     report_.line();
     writeLabelLine(report_, "NUMBER OF INCREMENTS                               =", control_.n, "I3");
@@ -240,6 +284,7 @@ void CaseReader::readStationTables()
         double ei = 0;
         in_.read(row.first, row.last, row.interpolate, ei);
         readRange(row);
+        checkUsableEi(ei, in_);
         row.values = {ei, 0, 0, 0, 0, 0};
         echoRow(stiffness.add(row), row, row.values);
     }
@@ -279,9 +324,12 @@ void CaseReader::readStationTables()
         Tieback tie;
         in_.read(tie.depth, tie.area, tie.modulus, tie.unbondedLength, tie.angle, tie.spacing, tie.prestress);
         const double width = control_.activeWidth;
-        if (!(tie.spacing > 0) || !(tie.unbondedLength > 0) || !(width > 0))
-            stopRun("ERROR -- TIEBACK " + std::to_string(i + 1) +
-                 ": SPACING, UNBONDED LENGTH AND WIDTH FOR EARTH PRESSURE MUST BE GREATER THAN ZERO");
+        const std::string tieback = "TIEBACK " + std::to_string(i + 1);
+        const std::string notPositive =
+            "ERROR -- " + tieback + ": SPACING, UNBONDED LENGTH AND WIDTH FOR EARTH PRESSURE MUST BE GREATER THAN ZERO";
+        checkUsable(tie.spacing, tieback + ": THE SPACING", "", notPositive);
+        checkUsable(tie.unbondedLength, tieback + ": THE UNBONDED LENGTH", "", notPositive);
+        checkUsable(width, tieback + ": THE WIDTH FOR EARTH PRESSURE", "", notPositive);
         tie.cosAngle = std::cos(tie.angle * kEnginePi / 180.0);
         if (control_.units == UnitSystem::English) {
             tie.station = nearestInteger(tie.depth * 12 / control_.h);
@@ -451,6 +499,12 @@ void CaseReader::addPressureLoads(double deepestDepth)
 {
     const double h = control_.h;
     const auto& points = model_.pressure;
+    // Loads deeper than the wall length again below the tip cannot belong to
+    // this wall; refusing them keeps the station loop within the tables.
+    const double wallLength = control_.n * h;
+    if (deepestDepth > 2 * wallLength)
+        stopRun("ERROR -- EARTH PRESSURE DOWN TO DEPTH " + shownNumber(deepestDepth) +
+             " IS FAR BELOW THE WALL TIP (WALL LENGTH " + shownNumber(wallLength) + ")");
     const int lastStation = nearestInteger(deepestDepth / h);
     double load = 0;
     for (int k = 1; k <= lastStation; ++k) {
@@ -626,6 +680,7 @@ void CaseReader::readMomentEi()
         for (int k = 0; k < pointCount; ++k) {
             MomentEiPoint point;
             in_.read(point.moment, point.ei);
+            checkUsableEi(point.ei, in_);
             range.points.push_back(point);
         }
         model_.momentEi.push_back(std::move(range));

@@ -243,6 +243,8 @@ void writeCurveFile(const std::filesystem::path& path, const std::vector<UserPyC
             for (int i = 0; i < kPointsPerSide; ++i)
                 file.write(kPointLayout, i + 1, (*side)[i].p, (*side)[i].y);
     }
+    if (!file.commit())
+        stopRun("ERROR -- CANNOT WRITE THE P-Y CURVE FILE " + path.string());
 }
 
 }  // namespace

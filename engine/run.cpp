@@ -14,7 +14,10 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace truvex {
 namespace {
@@ -43,6 +46,7 @@ public:
 private:
     void analyseCases(FreeFormatReader& in);
     void stopRun(const std::string& message, bool alsoToConsole);
+    RunSummary fileError(const std::string& message);
 
     const RunRequest& request_;
     TextOutput report_;
@@ -56,20 +60,52 @@ private:
     SolverState solverState_;   // deflections carried to the next case
 };
 
+// Why `path` cannot be read as the project file, or nothing. Only a regular
+// file is read: a directory gives no lines, and a FIFO or a device could
+// block the run or feed it without end.
+std::optional<std::string> projectFileProblem(const std::filesystem::path& path)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return "IT DOES NOT EXIST";
+    if (status.type() == std::filesystem::file_type::directory)
+        return "IT IS A DIRECTORY";
+    if (error || status.type() != std::filesystem::file_type::regular)
+        return "IT IS NOT A REGULAR FILE";
+    return std::nullopt;
+}
+
+bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error) && !error;
+}
+
 RunSummary Run::execute()
 {
+    const std::string projectName = shownText(request_.projectFile.string());
+    if (const std::optional<std::string> problem = projectFileProblem(request_.projectFile))
+        return fileError("CANNOT OPEN THE PROJECT FILE " + projectName + ": " + *problem);
     std::ifstream project(request_.projectFile, std::ios::binary);
-    const bool reportOpen = report_.open(request_.reportFile);
-    if (!project || !reportOpen || !plot_.open(request_.plotFile) || !notes_.open(request_.notesFile)) {
-        summary_.status = RunSummary::Status::FileError;
-        summary_.message = !project   ? "CANNOT OPEN THE PROJECT FILE " + request_.projectFile.string()
-                           : !reportOpen ? "CANNOT CREATE THE REPORT FILE " + request_.reportFile.string()
-                                         : "CANNOT CREATE THE PLOT-DATA OR RUN-NOTES FILE";
-        if (reportOpen) {
-            report_.line("     ERROR -- " + summary_.message);
-            writeEndOfAnalysis(report_);
+    if (!project)
+        return fileError("CANNOT OPEN THE PROJECT FILE " + projectName);
+
+    const std::pair<TextOutput*, const std::filesystem::path*> outputs[] = {
+        {&report_, &request_.reportFile}, {&plot_, &request_.plotFile}, {&notes_, &request_.notesFile}};
+    const char* const outputNames[] = {"THE REPORT FILE ", "THE PLOT-DATA FILE ", "THE RUN-NOTES FILE "};
+    // An output in the project's place would replace the input; such a
+    // run writes nothing, not even a report.
+    for (std::size_t i = 0; i < std::size(outputs); ++i)
+        if (isSameFile(*outputs[i].second, request_.projectFile)) {
+            summary_.status = RunSummary::Status::FileError;
+            summary_.message = outputNames[i] + shownText(outputs[i].second->string()) + " IS THE PROJECT FILE";
+            return summary_;
         }
-        return summary_;
+    for (std::size_t i = 0; i < std::size(outputs); ++i) {
+        const std::filesystem::path& path = *outputs[i].second;
+        if (!outputs[i].first->open(path))
+            return fileError("CANNOT CREATE " + (outputNames[i] + shownText(path.string())));
     }
 
     FreeFormatReader in(project, "THE PROJECT FILE");
@@ -82,6 +118,23 @@ RunSummary Run::execute()
     }
     writeEndOfAnalysis(report_);
     writeResultsSection(plot_, plotBlockCode_, unitsCode_, lastSolution_.stations);
+    for (std::size_t i = 0; i < std::size(outputs); ++i)
+        if (!outputs[i].first->commit())
+            return fileError("CANNOT WRITE " + (outputNames[i] + shownText(outputs[i].second->string())));
+    return summary_;
+}
+
+// Ends a run that could not start; the report tells why when it could be
+// created.
+RunSummary Run::fileError(const std::string& message)
+{
+    summary_.status = RunSummary::Status::FileError;
+    summary_.message = message;
+    if (report_.open(request_.reportFile)) {
+        report_.line("     ERROR -- " + message);
+        writeEndOfAnalysis(report_);
+        report_.commit();
+    }
     return summary_;
 }
 
@@ -111,7 +164,10 @@ void Run::analyseCases(FreeFormatReader& in)
 
         CaseReader(in, report_, plot_, *model, request_.workDir, &notes_).readRest();
         writeCaseLine(report_, caseLine);
-        lastSolution_ = solveWall(*model, solverState_, notes_);
+        Solution solution = solveWall(*model, solverState_, notes_);
+        if (!isFinite(solution))
+            throw RunStop(kNotFinite);
+        lastSolution_ = std::move(solution);
         writeResults(report_, *model, lastSolution_, unitLabels(model->control.units));
 
         int caseCode = 0;
@@ -119,6 +175,10 @@ void Run::analyseCases(FreeFormatReader& in)
         if (caseCode < 0)
             throw RunStop("     ERROR -- NEGATIVE CASE CODE " + std::to_string(caseCode) + " ON LINE " +
                           std::to_string(in.lineNumber()) + " OF THE PROJECT FILE");
+        // The end of the file, a long-term case to follow, or a stage number.
+        if (caseCode != kEndOfProject && caseCode != kLongTermFollows && caseCode > model->control.nstages)
+            throw RunStop("     ERROR -- CASE CODE " + std::to_string(caseCode) + " ON LINE " +
+                          std::to_string(in.lineNumber()) + " OF THE PROJECT FILE IS NOT 0, 9 OR A STAGE NUMBER");
         if (caseCode == model->control.nstages)
             caseCode = kEndOfProject;
         if (caseCode == kEndOfProject)

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace truvex {
 
@@ -28,6 +29,23 @@ private:
 {
     throw RunStop("     " + message, alsoToConsole);
 }
+
+// Text from an input file or a path as a message may show it: control
+// characters replaced by '?' so that nothing reaches a terminal as an escape
+// sequence, and cut to `longest` characters (then ending in "...") so that a
+// huge item cannot fill the report.
+inline std::string shownText(std::string_view text, std::size_t longest = std::string_view::npos)
+{
+    std::string shown;
+    for (char c : text.substr(0, longest))
+        shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+    if (text.size() > longest)
+        shown += "...";
+    return shown;
+}
+
+// Echoed bad items are cut to this length.
+inline constexpr std::size_t kLongestShownItem = 40;
 
 inline const char* const kTooMuchData = "     TOO MUCH DATA FOR AVAILABLE STORAGE";
 inline const char* const kStationsNotInOrder = "     ERROR STOP -- STATIONS NOT IN ORDER";

@@ -1,29 +1,50 @@
-// An output text file of the run (report, plot data, run notes) written
-// line by line, every line through the layout notation or as plain text.
+// An output text file of the run (report, plot data, run notes, scratch
+// files) written line by line, every line through the layout notation or as
+// plain text.
+//
+// The lines go to a temporary file beside the target, which commit() (or
+// the destructor) renames over it: a run that is killed or fails to write
+// leaves the previous file as it was, and a symbolic link in the target's
+// place is replaced, never followed. A number that is not finite is never
+// written: it ends the run. An output that was never opened takes every line
+// and keeps none.
 #pragma once
 
 #include "layout_format.h"
+#include "run_stop.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
+#include <type_traits>
 
 namespace truvex {
+
+inline const char* const kNotFinite =
+    "     ERROR -- A COMPUTED VALUE IS NOT A FINITE NUMBER; CHECK THE STIFFNESS, SPACING AND LENGTH DATA";
 
 class TextOutput {
 public:
     TextOutput() = default;
     explicit TextOutput(const std::filesystem::path& path) { open(path); }
+    ~TextOutput() { commit(); }
+    TextOutput(const TextOutput&) = delete;
+    TextOutput& operator=(const TextOutput&) = delete;
 
-    bool open(const std::filesystem::path& path)
-    {
-        stream_.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
-        return stream_.is_open();
-    }
+    // False when the target is a directory, a device or another special file,
+    // a file that may not be written, or when no temporary file can be
+    // created beside it.
+    bool open(const std::filesystem::path& path);
+
+    // Closes the file and puts it in the target's place. False when a write
+    // failed or the rename did; the target is then left as it was.
+    bool commit();
 
     template <class... Args>
     void write(std::string_view layout, const Args&... values)
     {
+        (requireFinite(values), ...);
         stream_ << format(layout, values...);
     }
 
@@ -36,6 +57,18 @@ public:
     }
 
 private:
+    template <class T>
+    static void requireFinite(const T& value)
+    {
+        if constexpr (std::is_floating_point_v<T>)
+            if (!std::isfinite(value))
+                throw RunStop(kNotFinite);
+    }
+
+    void discard();
+
+    std::filesystem::path target_;
+    std::filesystem::path temporary_;
     std::ofstream stream_;
 };
 

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 
 namespace truvex {
 namespace {
@@ -475,6 +476,20 @@ void WallSolver::computeTiebackResults(Solution& solution) const
 Solution solveWall(CaseModel& model, SolverState& state, TextOutput& notes)
 {
     return WallSolver(model, state, notes).solve();
+}
+
+bool isFinite(const Solution& solution)
+{
+    const auto finite = [](std::initializer_list<double> values) {
+        return std::all_of(values.begin(), values.end(), [](double value) { return std::isfinite(value); });
+    };
+    for (const StationResult& r : solution.stations)
+        if (!finite({r.x, r.deflection, r.slope, r.moment, r.shear, r.netReaction, r.ei}))
+            return false;
+    for (const TiebackResult& t : solution.tiebacks)
+        if (!finite({t.depth, t.horizontalForce, t.axialForce, t.forcePerTieback}))
+            return false;
+    return true;
 }
 
 }  // namespace truvex

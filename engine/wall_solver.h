@@ -40,6 +40,9 @@ struct Solution {
     std::vector<TiebackResult> tiebacks;
 };
 
+// True when every result of the solution is a finite number.
+bool isFinite(const Solution& solution);
+
 // Deflections carried from one case to the next: the moment-EI evaluation
 // of a case starts from the deflections its predecessor left.
 struct SolverState {

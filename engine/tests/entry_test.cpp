@@ -123,6 +123,27 @@ TEST_F(EntryTest, MissingFileNamesOpenNothing)
     EXPECT_FALSE(std::filesystem::exists(folder_ / "wall.tx5o"));
 }
 
+// A name cut to its field would name another file (here one in the parent
+// folder): the run does not start.
+TEST_F(EntryTest, FileNameLongerThanItsFieldEndsTheRun)
+{
+    std::filesystem::path deep = folder_.path();
+    while (deep.string().size() < 300)
+        deep /= std::string(40, 'd');
+    std::filesystem::create_directories(deep);
+    const std::string base = (deep / "wall").string();
+    test::writeFile(deep / "wall.tx5d", kSmallWall);
+    test::writeFile(folder_ / "NAMES.dat", "2015.5.17\r\nA\r\nB\r\n1\r\n" + base + ".tx5d\r\n" + base +
+                                                ".tx5o\r\n" + base + ".tx5p\r\n" + base + ".tx5r\r\n");
+    CurrentDirectory here(folder_.path());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(entry_(17), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              " THE FILE NAME ON LINE 5 OF NAMES.dat IS LONGER THAN 255 CHARACTERS\n");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_.path()))
+        EXPECT_NE(entry.path().extension(), ".tx5o") << entry.path();
+}
+
 TEST_F(EntryTest, LibraryUnloadsCompletely)
 {
     writeHandOff(8);

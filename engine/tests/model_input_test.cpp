@@ -18,8 +18,8 @@ std::unique_ptr<CaseModel> readCase(const std::string& records)
 {
     std::istringstream text(records);
     FreeFormatReader in(text, "THE PROJECT FILE");
-    TextOutput report("/dev/null");
-    TextOutput plot("/dev/null");
+    TextOutput report;   // unopened: a sink
+    TextOutput plot;
     auto model = std::make_unique<CaseModel>();
     readControl(in, model->control);
     CaseReader(in, report, plot, *model).readRest();
