@@ -45,7 +45,10 @@ public:
     void write(std::string_view layout, const Args&... values)
     {
         (requireFinite(values), ...);
-        stream_ << format(layout, values...);
+        const LayoutArgument arguments[] = {toLayoutArgument(values)..., LayoutArgument(0LL)};
+        line_.clear();
+        layouts_.layout(layout).append(line_, std::span(arguments, sizeof...(Args)));
+        stream_ << line_;
     }
 
     void line(std::string_view text = {}) { stream_ << text << '\n'; }
@@ -70,6 +73,8 @@ private:
     std::filesystem::path target_;
     std::filesystem::path temporary_;
     std::ofstream stream_;
+    LayoutCache layouts_;
+    std::string line_;   // kept between lines, so that writing one allocates nothing
 };
 
 }  // namespace truvex
