@@ -252,7 +252,7 @@ void appendExponent(std::string& out, double value, int width, int digits, int s
     if (!std::isfinite(value))
         return appendNonFinite(out, value, width);
     const int significant = scale >= 1 ? digits + 1 : digits;
-    if (significant + 5 > width)   // not even ".dddE+00" or "d.ddE+00" fits
+    if (significant + 4 > width)   // not even ".dddE+00" fits
         return appendStars(out, width);
 
     // The significant digits, rounded as the C library rounds them.
