@@ -88,6 +88,22 @@ class LayoutCache {
 public:
     const LineLayout& layout(std::string_view text);
 
+    // Appends the lines of `layoutText` applied to `values`.
+    template <class... Args>
+    void append(std::string& out, std::string_view layoutText, const Args&... values)
+    {
+        const LayoutArgument arguments[] = {toLayoutArgument(values)..., LayoutArgument(0LL)};
+        layout(layoutText).append(out, std::span(arguments, sizeof...(Args)));
+    }
+
+    template <class... Args>
+    std::string format(std::string_view layoutText, const Args&... values)
+    {
+        std::string out;
+        append(out, layoutText, values...);
+        return out;
+    }
+
 private:
     struct TextHash {
         using is_transparent = void;

@@ -45,11 +45,14 @@ public:
     void write(std::string_view layout, const Args&... values)
     {
         (requireFinite(values), ...);
-        const LayoutArgument arguments[] = {toLayoutArgument(values)..., LayoutArgument(0LL)};
         line_.clear();
-        layouts_.layout(layout).append(line_, std::span(arguments, sizeof...(Args)));
+        layouts_.append(line_, layout, values...);
         stream_ << line_;
     }
+
+    // The layouts this file's lines are written in, for lines formatted
+    // now and written later.
+    LayoutCache& layouts() { return layouts_; }
 
     void line(std::string_view text = {}) { stream_ << text << '\n'; }
 
