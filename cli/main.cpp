@@ -13,6 +13,7 @@
 #endif
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -108,6 +109,9 @@ Outcome analyse(const std::filesystem::path& projectFile)
 
 int main(int argc, char** argv)
 {
+    // Past a file size limit a write then fails and the run reports it,
+    // instead of the signal ending the program without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::filesystem::path> files;
     std::filesystem::path plotFolder;
 #ifdef TRUVEX_WITH_CONVERT
