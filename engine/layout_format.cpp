@@ -5,7 +5,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 
 namespace truvex {
@@ -245,6 +247,122 @@ void appendFixed(std::string& out, double value, int width, int digits)
     appendFitted(out, first, end, width);
 }
 
+using Wide = unsigned __int128;
+
+// 10^0 to 10^38, all that 128 bits hold.
+constexpr std::array<Wide, 39> kPowersOfTen = [] {
+    std::array<Wide, 39> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i)
+        powers[i] = powers[i - 1] * 10;
+    return powers;
+}();
+
+Wide powerOfTen(int n) { return kPowersOfTen[static_cast<std::size_t>(n)]; }
+
+// numerator / denominator rounded to the nearest integer, ties to even, as
+// printf rounds the exact value of a double.
+Wide roundedQuotient(Wide numerator, Wide denominator)
+{
+    const Wide quotient = numerator / denominator;
+    const Wide twiceRemainder = 2 * (numerator % denominator);
+    if (twiceRemainder > denominator || (twiceRemainder == denominator && (quotient & 1) != 0))
+        return quotient + 1;
+    return quotient;
+}
+
+// The same for a denominator 2^bits (bits at least 1), by shifts.
+Wide roundedShift(Wide numerator, int bits)
+{
+    const Wide quotient = numerator >> bits;
+    const Wide remainder = numerator & ((Wide(1) << bits) - 1);
+    const Wide half = Wide(1) << (bits - 1);
+    if (remainder > half || (remainder == half && (quotient & 1) != 0))
+        return quotient + 1;
+    return quotient;
+}
+
+// The most digits the integer rounding handles: 10^17 times the largest
+// mantissa stays far inside 128 bits.
+constexpr int kMostExactDigits = 17;
+
+// magnitude * 10^shift rounded to an integer, exactly, when the arithmetic
+// fits in 128 bits; false otherwise.
+bool scaledExactly(double magnitude, int shift, Wide& result)
+{
+    int binaryExponent = 0;
+    const double fraction = std::frexp(magnitude, &binaryExponent);
+    const Wide mantissa = static_cast<Wide>(std::ldexp(fraction, 53));   // exact: 53 bits
+    binaryExponent -= 53;                                                  // magnitude = mantissa * 2^binaryExponent
+    if (shift >= 0) {
+        if (shift > 22 || binaryExponent > 0)   // 10^22 * 2^53 < 2^127
+            return false;
+        if (binaryExponent < -126)
+            return false;
+        result = binaryExponent == 0 ? mantissa * powerOfTen(shift)
+                                     : roundedShift(mantissa * powerOfTen(shift), -binaryExponent);
+        return true;
+    }
+    if (-shift > 20 || binaryExponent > 60 || binaryExponent < -60)
+        return false;
+    const Wide divisor = powerOfTen(-shift);
+    result = binaryExponent >= 0 ? roundedQuotient(mantissa << binaryExponent, divisor)
+                                 : roundedQuotient(mantissa, divisor << -binaryExponent);
+    return true;
+}
+
+// The first `significant` digits of `magnitude` (positive, finite), rounded
+// to nearest as printf rounds them, stored at `digits`; returns the decimal
+// exponent of the first digit. Values of everyday size take an exact integer
+// rounding, a fraction of the cost of std::to_chars with a precision, which
+// stays for the others.
+int roundedDigits(double magnitude, int significant, char* digits)
+{
+    if (significant <= kMostExactDigits && magnitude >= std::numeric_limits<double>::min()) {
+        const Wide lowest = powerOfTen(significant - 1);
+        const Wide highest = lowest * 10;
+        int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+        // log10 may be one off near a power of ten, and rounding may carry
+        // into a new digit (9.9996 -> 10.00): move until the digits fit.
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            Wide scaled = 0;
+            if (!scaledExactly(magnitude, significant - 1 - exponent, scaled))
+                break;
+            if (scaled >= highest) {
+                ++exponent;
+                continue;
+            }
+            if (scaled < lowest) {
+                --exponent;
+                continue;
+            }
+            // Exactly 1000...: a carry into a new digit, or an exponent one
+            // too high whose rounding happened to land there.
+            Wide finer = 0;
+            if (scaled == lowest) {
+                if (!scaledExactly(magnitude, significant - exponent, finer))
+                    break;
+                if (finer < highest) {
+                    scaled = finer;
+                    --exponent;
+                }
+            }
+            // Below 10^17: the digits come from a 64-bit integer.
+            std::to_chars(digits, digits + significant, static_cast<std::uint64_t>(scaled));
+            return exponent;
+        }
+    }
+    FieldBuffer text;
+    char* const end = std::to_chars(text.data(), text.data() + text.size(), magnitude, std::chars_format::scientific,
+                                    significant - 1)
+                          .ptr;
+    char* const e = std::find(text.data(), end, 'e');
+    std::copy_if(text.data(), e, digits, [](char c) { return c != '.'; });
+    int exponent = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
+    return exponent;
+}
+
 // Ew.d: "0.ddd" and a two-digit signed exponent; with scale factor 1 the
 // mantissa has one non-zero digit before the point.
 void appendExponent(std::string& out, double value, int width, int digits, int scale)
@@ -256,20 +374,12 @@ void appendExponent(std::string& out, double value, int width, int digits, int s
         return appendStars(out, width);
 
     // The significant digits, rounded as the C library rounds them.
-    FieldBuffer scientific;
     std::array<char, kMaxFieldWidth> mantissa;
     int exponent = 0;
-    if (value == 0.0) {
+    if (value == 0.0)
         std::fill_n(mantissa.begin(), significant, '0');
-    } else {
-        char* const end = std::to_chars(scientific.data(), scientific.data() + scientific.size(), std::fabs(value),
-                                        std::chars_format::scientific, significant - 1)
-                              .ptr;
-        char* const e = std::find(scientific.data(), end, 'e');
-        std::copy_if(scientific.data(), e, mantissa.begin(), [](char c) { return c != '.'; });
-        std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
-        exponent += scale >= 1 ? 0 : 1;
-    }
+    else
+        exponent = roundedDigits(std::fabs(value), significant, mantissa.data()) + (scale >= 1 ? 0 : 1);
     if (std::abs(exponent) > 99)
         return appendStars(out, width);
 
