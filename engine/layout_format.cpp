@@ -321,9 +321,12 @@ int roundedDigits(double magnitude, int significant, char* digits)
     if (significant <= kMostExactDigits && magnitude >= std::numeric_limits<double>::min()) {
         const Wide lowest = powerOfTen(significant - 1);
         const Wide highest = lowest * 10;
-        int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
-        // log10 may be one off near a power of ten, and rounding may carry
-        // into a new digit (9.9996 -> 10.00): move until the digits fit.
+        // The decimal exponent from the binary one (78913 / 2^18 is log10 2
+        // rounded down): the true one or one below. That, and rounding that
+        // carries into a new digit (9.9996 -> 10.00), the loop corrects.
+        int binaryExponent = 0;
+        std::frexp(magnitude, &binaryExponent);
+        int exponent = ((binaryExponent - 1) * 78913) >> 18;
         for (int attempt = 0; attempt < 4; ++attempt) {
             Wide scaled = 0;
             if (!scaledExactly(magnitude, significant - 1 - exponent, scaled))
