@@ -11,6 +11,7 @@
 // keep theirs in a LayoutCache, so that a line costs only its formatting.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
