@@ -13,6 +13,8 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -108,6 +110,9 @@ Outcome analyse(const std::filesystem::path& projectFile)
 
 int main(int argc, char** argv)
 {
+    // Past a file size limit a write then fails and the run reports it,
+    // instead of the signal ending the program without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::filesystem::path> files;
     std::filesystem::path plotFolder;
 #ifdef TRUVEX_WITH_CONVERT
@@ -160,12 +165,15 @@ int main(int argc, char** argv)
             return Outcome{files[i].string() + ": " + error.what(), false, {}};
         }
     };
+    // One worker per core, each taking the next file not yet taken, so that
+    // a long analysis does not hold up the files behind it.
     const std::size_t workers =
         std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, files.size());
+    std::atomic<std::size_t> nextFile = 0;
     std::vector<std::thread> threads;
     for (std::size_t w = 0; w < workers; ++w)
-        threads.emplace_back([&, w] {
-            for (std::size_t i = w; i < files.size(); i += workers)
+        threads.emplace_back([&] {
+            for (std::size_t i; (i = nextFile.fetch_add(1)) < files.size();)
                 outcomes[i] = given(i);
         });
     for (std::thread& thread : threads)
