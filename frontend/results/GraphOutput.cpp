@@ -115,8 +115,13 @@ void DrawPrintedGraph(QPainter& painter, const TGraphPlot& graph, const TGraphVi
 
 TPixelPoint BitmapSize(const TSaveAttributes& attributes)
 {
-    return {static_cast<int>(std::lround(attributes.Ppi * attributes.Width)),
-            static_cast<int>(std::lround(attributes.Ppi * attributes.Height))};
+    // Absurd sizes stop at a bound no image can have, so that they end in
+    // the out-of-memory message rather than in an overflow.
+    static constexpr double kBound = 1 << 20;
+    const auto pixels = [](double value) {
+        return static_cast<int>(std::lround(std::isfinite(value) ? std::clamp(value, 0.0, kBound) : kBound));
+    };
+    return {pixels(attributes.Ppi * attributes.Width), pixels(attributes.Ppi * attributes.Height)};
 }
 
 void DrawSavedGraph(QPainter& painter, const TGraphPlot& graph, const TGraphView& view, const TPictureSize& size,

@@ -32,7 +32,7 @@ struct TLegendBox {
     int Top = 0;
     int Width = 21;
     int Height = 0;
-    int FontSize = 15;   // pixels
+    int FontSize = 11;   // points: 15 pixels on a 96 pixel-per-inch screen
     int RowHeight = 16;  // pixels
 };
 
@@ -40,8 +40,8 @@ struct TLegendBox {
 // a quarter inch. `widest` is the widest row text with " *" in pixels.
 void FitLegendBox(TLegendBox& box, int rows, int widest, int screenPpi);
 
-// The font size command: font = SizeFont * LegendFont / 10, rows 3/2 of
-// it, width reset before it is fitted again.
+// The font size command: font = SizeFont * LegendFont / 10 points, rows
+// 3/2 of it in pixels, width reset before it is fitted again.
 void RescaleLegendBox(TLegendBox& box, int sizeFont, int legendFont);
 
 // Moves the box inside a client area of the given size (left and top at
