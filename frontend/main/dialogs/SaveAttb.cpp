@@ -1,6 +1,6 @@
 #include "SaveAttb.h"
 
-#include "entry/DataEdit.h"
+#include "widgets/DataEdit.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>
