@@ -6,6 +6,7 @@
 #include "FileCommands.h"
 #include "MainMenus.h"
 #include "Settings.h"
+#include "main/windows/PlotWindows.h"
 #include "session/ProjectSession.h"
 #include "widgets/InfoBox.h"
 
@@ -77,6 +78,8 @@ private:
     void OpenHelpDocument(Command command);
     void ShowAbout();
     void ShowControlOptions();
+    // The graph of a Graphics command in its window.
+    void ShowGraph(Command command);
     QMdiSubWindow* AddChild(QWidget* child);
     void ArrangeIcons();
 
@@ -95,7 +98,6 @@ private:
     void RunAnalysis(Command command) { NotAvailableYet(command); }
     void ShowSideView(Command command) { NotAvailableYet(command); }
     void Show3DView(Command command) { NotAvailableYet(command); }
-    void ShowGraph(Command command) { NotAvailableYet(command); }
     void ExportPlots(Command command) { NotAvailableYet(command); }
 
     InformationHandler showInformation_ = truvex::ShowInformation;
@@ -106,6 +108,7 @@ private:
     TMainMenus* menus_;
     QPointer<QMdiSubWindow> activeChild_;
     QPointer<QMdiSubWindow> controlOptions_;
+    TPlotWindows plotWindows_;
     // The session calls back into the window while it is made: every member
     // it reaches comes before it.
     ProjectSession session_;
