@@ -124,8 +124,7 @@ TPixelPoint BitmapSize(const TSaveAttributes& attributes)
     return {pixels(attributes.Ppi * attributes.Width), pixels(attributes.Ppi * attributes.Height)};
 }
 
-void DrawSavedGraph(QPainter& painter, const TGraphPlot& graph, const TGraphView& view, const TPictureSize& size,
-                    const TLegendPlacement& legend)
+TDrawSurface SavedPictureSurface(const TPictureSize& size)
 {
     TDrawSurface surface;
     surface.R = size.Width;
@@ -133,6 +132,13 @@ void DrawSavedGraph(QPainter& painter, const TGraphPlot& graph, const TGraphView
     surface.Px = surface.Py = size.Ppi;
     surface.ForOutput = true;
     surface.IntoBitmap = true;
+    return surface;
+}
+
+void DrawSavedGraph(QPainter& painter, const TGraphPlot& graph, const TGraphView& view, const TPictureSize& size,
+                    const TLegendPlacement& legend)
+{
+    const TDrawSurface surface = SavedPictureSurface(size);
     TGraphView saved = view;
     saved.Layout = ComputeBitmapLayout(graph, surface);
     DrawGraph(painter, graph, saved, surface, legend);

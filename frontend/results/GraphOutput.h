@@ -123,6 +123,10 @@ struct TPictureSize {
     int Ppi = 96;
 };
 
+// The surface of a saved picture: the bitmap's size, the given resolution,
+// drawn for output into a bitmap.
+TDrawSurface SavedPictureSurface(const TPictureSize& size);
+
 // Draws a saved picture of the graph: the bitmap layout (no room for the
 // title, a soil column half an inch wide) and the picture legend.
 void DrawSavedGraph(QPainter& painter, const TGraphPlot& graph, const TGraphView& view, const TPictureSize& size,

@@ -29,12 +29,7 @@ std::optional<PreparedPicture> preparePicture(const TGraphPlot& graph, const TPi
     PreparedPicture picture;
     if (size.Width <= 0 || size.Height <= 0 || !picture.view.Open(graph))
         return std::nullopt;
-    TDrawSurface surface;
-    surface.R = size.Width;
-    surface.B = size.Height;
-    surface.Px = surface.Py = size.Ppi;
-    surface.ForOutput = true;
-    surface.IntoBitmap = true;
+    const TDrawSurface surface = SavedPictureSurface(size);
     const TPixelRect plot = ComputeBitmapLayout(graph, surface).Plot;
     QImage probe(1, 1, QImage::Format_RGB32);
     QPainter painter(&probe);

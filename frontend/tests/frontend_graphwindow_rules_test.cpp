@@ -8,6 +8,7 @@
 #include "results/GraphPicture.h"
 #include "results/GraphWindowRules.h"
 #include "results/PltData.h"
+#include "graph_test_support.h"
 
 #include <QFile>
 #include <QImage>
@@ -19,28 +20,18 @@
 
 using namespace truvex;
 
+using test::FillDeflections;
+
 namespace {
 
-// Deflection of a 12 m cantilever sheet pile (0.25 m stations) for `cases`
-// load cases, the tip deflection growing from 18 mm by 2 mm a case.
-void FillDeflections(TGraphPlot& graph, int cases)
+// The layout and extents a default-sized picture of the graph is drawn
+// with.
+TGraphView PictureView(const TGraphPlot& graph)
 {
-    graph.Caption = "Deflection vs Depth";
-    graph.CurveName = "Load #";
-    graph.XCaption = "Deflection";
-    graph.XUnits = "L";
-    graph.YCaption = "Depth";
-    graph.SetUnits(2);
-    graph.Curves.SetLineCount(cases);
-    graph.Curves.SetPointCount(49);
-    for (int c = 0; c < cases; ++c) {
-        const long double top = 0.018L + 0.002L * c;
-        for (int j = 0; j < 49; ++j) {
-            const long double depth = 0.25L * j;
-            const long double s = depth / 12;
-            graph.Curves.Point(c, j) = {top * (1 - s) * (1 - s) * (1 - s) - 0.0015L * s, depth};
-        }
-    }
+    TGraphView view;
+    view.Open(graph);
+    view.Layout = ComputeBitmapLayout(graph, SavedPictureSurface({}));
+    return view;
 }
 
 std::vector<std::string> RowTexts(const TGraphPlot& graph)
@@ -121,12 +112,7 @@ void GraphWindowRulesTest::deactivatingShiftsFollowingColours()
 
     // The plot draws curve 3 in colour 1 (blue), and nothing in colour 3.
     const QImage image = RenderGraphPicture(graph);
-    TGraphView view;
-    view.Open(graph);
-    TDrawSurface surface;
-    surface.R = 960;
-    surface.B = 720;
-    view.Layout = ComputeBitmapLayout(graph, surface);
+    const TGraphView view = PictureView(graph);
     const TFloatPoint p = graph.Curves.Point(2, 20);
     const TPixelPoint at = view.ToPixel(graph, 0, p.X, p.Y);
     QCOMPARE(image.pixelColor(at.X, at.Y), CurveColor(1));
@@ -312,12 +298,7 @@ void GraphWindowRulesTest::markerIntervalOutsideTheMenu()
     const QImage withMarkers = RenderGraphPicture(graph);
     graph.Markers = 0;
     const QImage without = RenderGraphPicture(graph);
-    TGraphView view;
-    view.Open(graph);
-    TDrawSurface surface;
-    surface.R = 960;
-    surface.B = 720;
-    view.Layout = ComputeBitmapLayout(graph, surface);
+    const TGraphView view = PictureView(graph);
     const auto differing = [&](int point) {
         const TFloatPoint p = graph.Curves.Point(0, point);
         const TPixelPoint at = view.ToPixel(graph, 0, p.X, p.Y);

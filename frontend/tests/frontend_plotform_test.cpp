@@ -8,6 +8,7 @@
 #include "main/windows/PlotForm.h"
 #include "main/windows/PlotWindows.h"
 #include "results/GraphWindowRules.h"
+#include "graph_test_support.h"
 #include "results_test_support.h"
 #include "widgets/DataEdit.h"
 #include "widgets/GraphWidget.h"
@@ -30,23 +31,7 @@ using namespace truvex;
 
 namespace {
 
-// Deflections of a 12 m sheet pile for `cases` load cases.
-void FillDeflections(TGraphPlot& graph, int cases)
-{
-    graph.Caption = "Deflection vs Depth";
-    graph.CurveName = "Load #";
-    graph.XCaption = "Deflection";
-    graph.XUnits = "L";
-    graph.YCaption = "Depth";
-    graph.SetUnits(2);
-    graph.Curves.SetLineCount(cases);
-    graph.Curves.SetPointCount(49);
-    for (int c = 0; c < cases; ++c)
-        for (int j = 0; j < 49; ++j) {
-            const long double s = 0.25L * j / 12;
-            graph.Curves.Point(c, j) = {(0.018L + 0.002L * c) * (1 - s) * (1 - s) * (1 - s), 0.25L * j};
-        }
-}
+using test::FillDeflections;
 
 std::unique_ptr<TPlotForm> OpenForm(TGraphPlot& graph)
 {
