@@ -62,7 +62,12 @@ TMainForm::TMainForm(std::unique_ptr<QSettings> store, QWidget* parent)
     ProjectChanged();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm()
+{
+    // The child windows are deleted after the members, by the base class;
+    // the area must not report their activation to a half-destroyed window.
+    disconnect(mdiArea_, nullptr, this, nullptr);
+}
 
 TProjectEvents TMainForm::WindowEvents()
 {
