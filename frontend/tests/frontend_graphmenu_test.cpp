@@ -26,15 +26,13 @@ void GraphMenuTest::graphicsCommandsOpenOneWindowPerGraph()
     QTemporaryDir dir;
     const test::ExampleRun run = test::RunExample("basement-three-stages-si.tx5d", dir);
     QVERIFY(run.summary.status == RunSummary::Status::Completed);
+    TMainForm form(std::make_unique<QSettings>(dir.filePath("settings.ini"), QSettings::IniFormat));
     // Information boxes are collected, not shown.
     QStringList messages;
-    const InformationHandler previous =
-        SetInformationHandler([&messages](QWidget*, const QString& text) { messages << text; });
-    TMainForm form(std::make_unique<QSettings>(dir.filePath("settings.ini"), QSettings::IniFormat));
+    form.SetInformationHandler([&messages](QWidget*, const QString& text) { messages << text; });
     form.resize(1100, 800);
     form.show();
     form.Start({"truvex", QString::fromStdString(run.projectFile.string())});
-    SetInformationHandler(previous);
     QVERIFY2(messages.isEmpty(), qPrintable(messages.join("\n")));
     QVERIFY(form.Session().Graphs().pltDMS.Curves.Count() > 0);
 

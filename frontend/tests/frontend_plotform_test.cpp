@@ -276,7 +276,7 @@ void PlotFormTest::printedThreePanelGraphOfStagedExample()
     QVERIFY(run.summary.status == RunSummary::Status::Completed);
     TResultGraphs graphs;
     TProjectResults results;
-    QVERIFY(ReadPlotData(run.plotFile.string(), test::OpenPlotProject(run.projectFile), graphs, results));
+    ReadPlotData(run.plotFile.string(), test::OpenPlotProject(run.projectFile), graphs, results);
     TGraphPlot& graph = graphs.pltDMS;
     graph.Curves.Line(1).Shown = false;  // hidden: not in the printed legend
     const auto form = OpenForm(graph);

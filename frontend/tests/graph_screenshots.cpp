@@ -26,11 +26,11 @@ int main(int argc, char** argv)
     const test::ExampleRun run = test::RunExample("basement-three-stages-si.tx5d", work);
     TResultGraphs graphs;
     TProjectResults results;
-    if (run.summary.status != RunSummary::Status::Completed ||
-        !ReadPlotData(run.plotFile.string(), test::OpenPlotProject(run.projectFile), graphs, results)) {
+    if (run.summary.status != RunSummary::Status::Completed) {
         std::cerr << "graph_screenshots: the example could not be analysed\n";
         return 1;
     }
+    ReadPlotData(run.plotFile.string(), test::OpenPlotProject(run.projectFile), graphs, results);
     TPlotForm form(graphs.pltDef);
     form.setAttribute(Qt::WA_DeleteOnClose, false);
     form.resize(1000, 720);
