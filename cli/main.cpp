@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -27,7 +28,7 @@ namespace {
 
 #ifdef TRUVEX_WITH_PLOT
 const char* const kUsage =
-    "Usage: truvex-run [--help] [--plot DIR] FILE...\n"
+    "Usage: truvex-run [--help] [--plot DIR [--format png|svg|pdf] [--size WxH]] FILE...\n"
     "\n"
     "Analyses each Truvex project file (.tx5d) and writes beside it the report\n"
     "(.tx5o), the plot data (.tx5p) and the run notes (.tx5r).\n"
@@ -40,6 +41,9 @@ const char* const kUsage =
     "              curves are left out). A plot-data file (.tx5p) given as FILE\n"
     "              is drawn without analysing; the project file of the same\n"
     "              name, when present, supplies the soil layers and the wall.\n"
+    "  --format F  picture format of --plot: png (default), svg or pdf.\n"
+    "  --size WxH  picture size in pixels (default 960x720), drawn as the\n"
+    "              graph window's Save To Disk draws it.\n"
     "\n"
     "Prints one line of outcome per file, and one per file drawn. Exit status 0\n"
     "when every file was analysed (and drawn), 1 when a file could not be\n"
@@ -115,6 +119,9 @@ int main(int argc, char** argv)
     std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::filesystem::path> files;
     std::filesystem::path plotFolder;
+#ifdef TRUVEX_WITH_PLOT
+    truvex::PictureOptions pictureOptions;
+#endif
 #ifdef TRUVEX_WITH_CONVERT
     // Converting older project files is a mode of its own.
     if (argc > 1 && std::string(argv[1]) == "--convert")
@@ -136,6 +143,15 @@ int main(int argc, char** argv)
                 return 2;
             }
             plotFolder = argv[++i];
+            continue;
+        }
+        if (argument == "--format" || argument == "--size") {
+            const std::optional<std::string> error =
+                i + 1 == argc ? argument + " needs a value" : truvex::ParsePictureOption(argument, argv[++i], pictureOptions);
+            if (error) {
+                std::cerr << "truvex-run: " << *error << "\n\n" << kUsage;
+                return 2;
+            }
             continue;
         }
 #endif
@@ -188,7 +204,7 @@ int main(int argc, char** argv)
 #ifdef TRUVEX_WITH_PLOT
     // Drawing runs on this thread, after every analysis has finished.
     if (!plotFolder.empty()) {
-        truvex::PictureWriter pictures(argv[0]);
+        truvex::PictureWriter pictures(argv[0], pictureOptions);
         for (const Outcome& outcome : outcomes) {
             if (outcome.plotFile.empty())
                 continue;
