@@ -85,17 +85,24 @@ TPlotProject projectBeside(const std::filesystem::path& plotFile, TResultGraphs&
 
 }  // namespace
 
+std::optional<std::string> ReadResultGraphs(const std::filesystem::path& plotFile, TResultGraphs& graphs)
+{
+    const TPlotProject project = projectBeside(plotFile, graphs);
+    TProjectResults results;
+    try {
+        ReadPlotData(plotFile.string(), project, graphs, results);
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return std::nullopt;
+}
+
 PictureWriter::Outcome PictureWriter::write(const std::filesystem::path& plotFile, const std::filesystem::path& folder)
 {
     const std::string name = plotFile.string();
     TResultGraphs graphs;
-    const TPlotProject project = projectBeside(plotFile, graphs);
-    TProjectResults results;
-    try {
-        ReadPlotData(name, project, graphs, results);
-    } catch (const std::exception& error) {
-        return {name + ": " + error.what(), false};
-    }
+    if (const std::optional<std::string> message = ReadResultGraphs(plotFile, graphs))
+        return {name + ": " + *message, false};
 
     std::error_code error;
     std::filesystem::create_directories(folder, error);
