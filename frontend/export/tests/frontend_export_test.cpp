@@ -14,7 +14,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cmath>
 #include <fstream>
 #include <limits>
 
@@ -238,7 +237,6 @@ private slots:
         graphs.pltMom.XUnits = "";
         graphs.pltMom.Curves.Line(1).Name = "=SUM(A1)";  // a name, not a formula
         graphs.pltMom.Curves.Point(2, 5).X = std::numeric_limits<long double>::quiet_NaN();
-        const long double saved = graphs.pltMom.Curves.Point(2, 5).X;
         QTemporaryDir dir;
         const std::filesystem::path file = dir.filePath("wall.xlsx").toStdString();
         const std::vector<const TGraphPlot*> chosen{&graphs.pltDef, &graphs.pltMom};
@@ -257,9 +255,8 @@ private slots:
         QCOMPARE(page2["C4"].toString(), QString("=SUM(A1)"));
         QCOMPARE(page2["B2"].toString(), QString("Bending Moment"));
 
-        graphs.pltMom.Curves.Point(2, 5).X = 0;  // compared as blank above
+        graphs.pltMom.Curves.Point(2, 5).X = 0;  // the blank cell, checked above, reads as 0
         CompareWorkbook(book, chosen);
-        QVERIFY(std::isnan(saved));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"wall.xlsx"});
     }
 
