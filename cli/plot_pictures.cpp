@@ -85,7 +85,8 @@ TPlotProject projectBeside(const std::filesystem::path& plotFile, TResultGraphs&
 
 }  // namespace
 
-std::optional<std::string> ReadResultGraphs(const std::filesystem::path& plotFile, TResultGraphs& graphs)
+std::optional<std::string> ReadResultGraphs(const std::filesystem::path& plotFile, const std::filesystem::path& folder,
+                                            TResultGraphs& graphs)
 {
     const TPlotProject project = projectBeside(plotFile, graphs);
     TProjectResults results;
@@ -94,6 +95,10 @@ std::optional<std::string> ReadResultGraphs(const std::filesystem::path& plotFil
     } catch (const std::exception& error) {
         return error.what();
     }
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        return "cannot create " + folder.string() + ": " + error.message();
     return std::nullopt;
 }
 
@@ -101,13 +106,8 @@ PictureWriter::Outcome PictureWriter::write(const std::filesystem::path& plotFil
 {
     const std::string name = plotFile.string();
     TResultGraphs graphs;
-    if (const std::optional<std::string> message = ReadResultGraphs(plotFile, graphs))
+    if (const std::optional<std::string> message = ReadResultGraphs(plotFile, folder, graphs))
         return {name + ": " + *message, false};
-
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error)
-        return {name + ": cannot create " + folder.string() + ": " + error.message(), false};
 
     const std::vector<TPictureFile> files = SaveResultPictures(graphs, folder, plotFile.stem().string(), options_.size, options_.format);
     int saved = 0;

@@ -14,12 +14,9 @@ WorkbookOutcome WriteResultWorkbook(const std::filesystem::path& plotFile, const
     const std::filesystem::path file = folder / plotFile.filename().replace_extension(".xlsx");
     try {
         TResultGraphs graphs;
-        if (const std::optional<std::string> message = ReadResultGraphs(plotFile, graphs))
+        if (const std::optional<std::string> message = ReadResultGraphs(plotFile, folder, graphs))
             return {name + ": " + *message, false};
         std::error_code error;
-        std::filesystem::create_directories(folder, error);
-        if (error)
-            return {name + ": cannot create " + folder.string() + ": " + error.message(), false};
         if (std::filesystem::exists(std::filesystem::symlink_status(file, error)))
             return {name + ": " + file.string() + " exists already; not written over", false};
         const std::vector<const TGraphPlot*> graphsToWrite = DrawableExportGraphs(graphs);
