@@ -82,10 +82,12 @@ private:
     std::filesystem::path path_;
 };
 
-// The workbook being written; closed (and so freed) whatever happens.
+// The workbook being written to `writeTo`; closed (and so freed) whatever
+// happens. Its messages name the file the user asked for.
 class Workbook {
 public:
-    explicit Workbook(const std::filesystem::path& file) : file_(file), book_(workbook_new(file.c_str()))
+    Workbook(const std::filesystem::path& writeTo, const std::filesystem::path& file)
+        : file_(file), book_(workbook_new(writeTo.c_str()))
     {
         if (!book_)
             throw EExportError(file.string() + ": cannot be written");
@@ -215,9 +217,27 @@ void FitLegendColumns(const Workbook& book, lxw_worksheet* legend, const std::ve
     }
 }
 
-void WriteWorkbook(const std::vector<const TGraphPlot*>& graphs, const std::filesystem::path& file)
+// The sheets of graph k: its row on "Legend", its data sheet and its chart
+// sheet.
+void GenerateChart(const Workbook& book, lxw_worksheet* legend, const TGraphPlot& graph, int k)
 {
-    Workbook book(file);
+    const std::string dataSheet = DataSheetName(k);
+    const std::string chartSheet = ChartSheetName(k);
+    book.Check(worksheet_write_number(legend, Row(k + 2), Col(2), k, nullptr));
+    WriteText(book, legend, k + 2, 3, graph.Caption);
+    WriteLink(book, legend, k + 2, 4, dataSheet, dataSheet);
+    WriteText(book, legend, k + 2, 5, chartSheet);
+    WriteText(book, legend, k + 2, 6, kStatusComplete);
+
+    WriteDataSheet(book, book.Check(workbook_add_worksheet(book.get(), dataSheet.c_str())), graph);
+    lxw_chartsheet* plot = book.Check(workbook_add_chartsheet(book.get(), chartSheet.c_str()));
+    book.Check(chartsheet_set_chart(plot, MakeChart(book, graph, dataSheet)));
+}
+
+void WriteWorkbook(const std::vector<const TGraphPlot*>& graphs, const std::filesystem::path& writeTo,
+                   const std::filesystem::path& file)
+{
+    Workbook book(writeTo, file);
     lxw_worksheet* legend = book.Check(workbook_add_worksheet(book.get(), "Legend"));
     lxw_format* header = book.Check(workbook_add_format(book.get()));
     format_set_bold(header);
@@ -225,22 +245,8 @@ void WriteWorkbook(const std::vector<const TGraphPlot*>& graphs, const std::file
     for (std::size_t i = 0; i < kLegendHeader.size(); ++i)
         WriteText(book, legend, 2, 2 + static_cast<int>(i), kLegendHeader[i], header);
     FitLegendColumns(book, legend, graphs);
-
-    for (std::size_t index = 0; index < graphs.size(); ++index) {
-        const TGraphPlot& graph = *graphs[index];
-        const int k = static_cast<int>(index) + 1;
-        const std::string dataSheet = DataSheetName(k);
-        const std::string chartSheet = ChartSheetName(k);
-        book.Check(worksheet_write_number(legend, Row(k + 2), Col(2), k, nullptr));
-        WriteText(book, legend, k + 2, 3, graph.Caption);
-        WriteLink(book, legend, k + 2, 4, dataSheet, dataSheet);
-        WriteText(book, legend, k + 2, 5, chartSheet);
-        WriteText(book, legend, k + 2, 6, kStatusComplete);
-
-        WriteDataSheet(book, book.Check(workbook_add_worksheet(book.get(), dataSheet.c_str())), graph);
-        lxw_chartsheet* plot = book.Check(workbook_add_chartsheet(book.get(), chartSheet.c_str()));
-        book.Check(chartsheet_set_chart(plot, MakeChart(book, graph, dataSheet)));
-    }
+    for (std::size_t index = 0; index < graphs.size(); ++index)
+        GenerateChart(book, legend, *graphs[index], static_cast<int>(index) + 1);
     book.Close();
 }
 
@@ -250,12 +256,12 @@ void ExportWorkbook(const std::vector<const TGraphPlot*>& graphs, const std::fil
 {
     CheckGraphs(graphs);
     SiblingTempFile written(file);
-    WriteWorkbook(graphs, written.Path());
+    WriteWorkbook(graphs, written.Path(), file);
     SiblingTempFile framed(file);
     try {
         FrameChartLegends(written.Path(), framed.Path());
     } catch (const std::runtime_error& error) {
-        throw EExportError(error.what());
+        throw EExportError(file.string() + ": the chart legends cannot be framed: " + error.what());
     }
     framed.RenameTo(file);
 }

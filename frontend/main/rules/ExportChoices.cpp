@@ -16,15 +16,19 @@ constexpr std::array<Command, kExportGraphCount> kGoverningEntries = {
 
 }  // namespace
 
+TGraphPlot* GetPlotPt(TResultGraphs& graphs, int position)
+{
+    return ExportGraphs(graphs).at(static_cast<std::size_t>(position));
+}
+
 Command GetMenuPt(int position) { return kGoverningEntries.at(static_cast<std::size_t>(position)); }
 
 std::vector<TExportEntry> ExportListEntries(TResultGraphs& graphs, const TCommandStates& menu)
 {
     std::vector<TExportEntry> entries;
-    int position = 0;
-    for (const TGraphPlot* graph : ExportGraphs(graphs)) {
-        const bool enabled = menu[GetMenuPt(position++)].enabled;
-        entries.push_back({graph->Caption, enabled, enabled});
+    for (int position = 0; position < kExportGraphCount; ++position) {
+        const bool enabled = menu[GetMenuPt(position)].enabled;
+        entries.push_back({GetPlotPt(graphs, position)->Caption, enabled, enabled});
     }
     return entries;
 }
@@ -46,11 +50,11 @@ bool CheckGenerateBtn(const std::vector<TExportEntry>& entries) { return GetNPlo
 
 std::vector<const TGraphPlot*> CheckedGraphs(TResultGraphs& graphs, const std::vector<TExportEntry>& entries)
 {
-    const auto offered = ExportGraphs(graphs);
     std::vector<const TGraphPlot*> checked;
-    for (std::size_t i = 0; i < entries.size() && i < offered.size(); ++i)
-        if (entries[i].Checked && entries[i].Enabled)
-            checked.push_back(offered[i]);
+    const int count = std::min(static_cast<int>(entries.size()), kExportGraphCount);
+    for (int position = 0; position < count; ++position)
+        if (entries[std::size_t(position)].Checked && entries[std::size_t(position)].Enabled)
+            checked.push_back(GetPlotPt(graphs, position));
     return checked;
 }
 

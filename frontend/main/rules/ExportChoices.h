@@ -18,7 +18,8 @@ struct TExportEntry {
     bool Checked = false;
 };
 
-// The menu entry that governs a list position (0 to 6).
+// The graph of a list position (0 to 6) and the menu entry that governs it.
+TGraphPlot* GetPlotPt(TResultGraphs& graphs, int position);
 Command GetMenuPt(int position);
 
 // The list as the dialog opens it.
