@@ -1,11 +1,24 @@
 // "Export to Excel": the list rule against the Graphics menu states, and the
 // dialog on the offscreen platform.
 #include "ExportChoices.h"
+#include "MainForm.h"
 #include "dialogs/ExportDlg.h"
+#include "truvex/engine.h"
+#include "widgets/InfoBox.h"
 
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <filesystem>
 
 using namespace truvex;
 
@@ -37,6 +50,39 @@ QList<Qt::CheckState> Checks(const QListWidget& list)
         checks << list.item(row)->checkState();
     return checks;
 }
+
+// Stands in for the desktop's default application.
+class DocumentOpener : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+// Answers the modal dialogs of a command as they come up: the export
+// dialog with "Generate Excel File", the file dialog with `file`.
+class ModalAnswers : public QObject {
+public:
+    explicit ModalAnswers(QString file) : file_(std::move(file))
+    {
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            if (auto* dialog = qobject_cast<TDlgExport*>(QApplication::activeModalWidget()))
+                dialog->GenerateButton()->click();
+            else if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                QCOMPARE(files->selectedFiles().value(0).section('/', -1), QString("basement-three-stages-si.xlsx"));
+                // As typed: the name field has the focus, so selectFile leaves it.
+                files->findChild<QLineEdit*>("fileNameEdit")->setText(file_);
+                static_cast<QDialog*>(files)->accept();
+            }
+        });
+        timer_.start(20);
+    }
+
+private:
+    QString file_;
+    QTimer timer_;
+};
 
 }  // namespace
 
@@ -124,6 +170,39 @@ private slots:
         TDlgExport dialog(ExportListEntries(graphs, MenuWith({Command::GraphPY})));
         QTest::mouseClick(Button(dialog, "Close Window"), Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+
+    // The Export hook: the dialog's choice written to the chosen file, which
+    // is then offered to the desktop's default application.
+    void mainWindowExports()
+    {
+        QTemporaryDir dir;
+        const std::filesystem::path project = dir.filePath("basement-three-stages-si.tx5d").toStdString();
+        std::filesystem::copy_file(std::filesystem::path(TRUVEX_EXAMPLES_DIR) / project.filename(), project);
+        RunRequest request = requestForProject(project);
+        request.workDir = dir.path().toStdString();
+        QCOMPARE(runProject(request).status, RunSummary::Status::Completed);
+
+        QStringList messages;
+        const InformationHandler previous =
+            SetInformationHandler([&](QWidget*, const QString& text) { messages << text; });
+        DocumentOpener opener;
+        QDesktopServices::setUrlHandler("file", &opener, "open");
+        const auto restore = qScopeGuard([&] {
+            QDesktopServices::unsetUrlHandler("file");
+            SetInformationHandler(previous);
+        });
+        {
+            TMainForm window(std::make_unique<QSettings>(dir.filePath("settings.ini"), QSettings::IniFormat));
+            window.Start({"truvex", QString::fromStdString(project.string())});
+            QVERIFY(window.Action(Command::ExportPlots)->isEnabled());
+            const QString workbook = dir.filePath("results.xlsx");
+            ModalAnswers answers(workbook);
+            window.Action(Command::ExportPlots)->trigger();
+            QCOMPARE(opener.opened, QList<QUrl>{QUrl::fromLocalFile(workbook)});
+            QVERIFY(QFileInfo(workbook).size() > 0);
+        }
+        QCOMPARE(messages, QStringList());
     }
 };
 
