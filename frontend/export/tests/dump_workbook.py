@@ -46,12 +46,13 @@ def dump(path):
                     if cell.value is not None:
                         cells[cell.coordinate] = cell.value
                         if cell.font is not None and cell.font.b:
-                            fonts[cell.coordinate] = "bold"
+                            fonts[cell.coordinate] = "bold " + str(cell.alignment.vertical)
                     if cell.hyperlink is not None:
                         links[cell.coordinate] = cell.hyperlink.location
             entry["cells"] = cells
             entry["links"] = links
             entry["bold"] = fonts
+            entry["widths"] = {letter: dimension.width for letter, dimension in sheet.column_dimensions.items()}
         else:
             charts = []
             for chart in sheet._charts:

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
 #include <fstream>
 #include <limits>
 
@@ -110,7 +111,10 @@ void CompareWorkbook(const QJsonObject& book, const std::vector<const TGraphPlot
     const QStringList header{"B2", "C2", "D2", "E2", "F2"};
     for (int i = 0; i < header.size(); ++i) {
         QCOMPARE(cells[header[i]].toString(), QString(kLegendHeader[std::size_t(i)]));
-        QCOMPARE(legend["bold"].toObject()[header[i]].toString(), QString("bold"));
+        QCOMPARE(legend["bold"].toObject()[header[i]].toString(), QString("bold center"));
+        // Fitted: at least as wide as the header text.
+        const QJsonValue width = legend["widths"].toObject()[header[i].left(1)];
+        QVERIFY(width.toDouble() >= double(std::strlen(kLegendHeader[std::size_t(i)])));
     }
     for (std::size_t k = 1; k <= graphs.size(); ++k) {
         const QString row = QString::number(k + 2);
