@@ -26,15 +26,21 @@ void CheckGraphs(const std::vector<const TGraphPlot*>& graphs)
     if (graphs.empty())
         throw EExportError("No graph is chosen for the export.");
     for (const TGraphPlot* graph : graphs) {
+        const std::string name = "\"" + graph->Caption + "\"";
         const int curves = graph->Curves.Count();
         if (curves == 0 || graph->Curves.PointCount() == 0)
-            throw EExportError("\"" + graph->Caption + "\" has no curves to export.");
+            throw EExportError(name + " has no curves to export.");
         if (curves > kMaxExportCurves)
-            throw EExportError("\"" + graph->Caption + "\" has " + std::to_string(curves) + " curves; a chart takes at most " +
+            throw EExportError(name + " has " + std::to_string(curves) + " curves; a chart takes at most " +
                                std::to_string(kMaxExportCurves) + ".");
-        for (int c = 0; c < curves; ++c)
-            if (graph->Curves.Line(c).PointCount() > kMaxRows - (kFirstPointRow - 1))
-                throw EExportError("\"" + graph->Caption + "\" has more points than a sheet has rows.");
+        for (int c = 0; c < curves; ++c) {
+            // A series needs at least one cell, and all of them on the sheet.
+            const int points = graph->Curves.Line(c).PointCount();
+            if (points == 0)
+                throw EExportError(name + ": curve " + std::to_string(c + 1) + " has no points.");
+            if (points > kMaxRows - (kFirstPointRow - 1))
+                throw EExportError(name + " has more points than a sheet has rows.");
+        }
     }
 }
 

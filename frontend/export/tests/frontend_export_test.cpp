@@ -295,36 +295,44 @@ private slots:
         CompareWorkbook(ReadBack(file), chosen);
     }
 
-    // Nothing to export, or more curves than a chart takes: refused before
-    // anything is written, and a file already there is left as it was.
+    // Nothing to export, a curve without points, or more curves than a chart
+    // takes: refused before anything is written, and a file already there is
+    // left as it was.
     void refusals_data()
     {
+        QTest::addColumn<bool>("chosen");
         QTest::addColumn<int>("curves");
         QTest::addColumn<int>("points");
+        QTest::addColumn<bool>("secondEmpty");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no graph") << -1 << 0 << "No graph is chosen for the export.";
-        QTest::newRow("no curves") << 0 << 0 << "\"Deflection vs Depth\" has no curves to export.";
-        QTest::newRow("no points") << 2 << 0 << "\"Deflection vs Depth\" has no curves to export.";
-        QTest::newRow("too many curves") << kMaxExportCurves + 1 << 3
+        QTest::newRow("no graph") << false << 1 << 3 << false << "No graph is chosen for the export.";
+        QTest::newRow("no curves") << true << 0 << 0 << false << "\"Deflection vs Depth\" has no curves to export.";
+        QTest::newRow("no points") << true << 2 << 0 << false << "\"Deflection vs Depth\" has no curves to export.";
+        QTest::newRow("a curve without points")
+            << true << 2 << 3 << true << "\"Deflection vs Depth\": curve 2 has no points.";
+        QTest::newRow("too many curves") << true << kMaxExportCurves + 1 << 3 << false
                                          << "\"Deflection vs Depth\" has 256 curves; a chart takes at most 255.";
     }
     void refusals()
     {
+        QFETCH(bool, chosen);
         QFETCH(int, curves);
         QFETCH(int, points);
+        QFETCH(bool, secondEmpty);
         QFETCH(QString, message);
         TResultGraphs graphs;
         graphs.pltDef.Caption = "Deflection vs Depth";
         graphs.pltDef.Curves.SetLineCount(curves);
         graphs.pltDef.Curves.SetPointCount(points);
-        std::vector<const TGraphPlot*> chosen;
-        if (curves >= 0)
-            chosen.push_back(&graphs.pltDef);
+        if (secondEmpty)
+            graphs.pltDef.Curves.Line(1).SetPointCount(0);
+        const std::vector<const TGraphPlot*> graphsToExport =
+            chosen ? std::vector<const TGraphPlot*>{&graphs.pltDef} : std::vector<const TGraphPlot*>{};
         QTemporaryDir dir;
         const std::filesystem::path file = dir.filePath("wall.xlsx").toStdString();
         WriteFile(file, "an earlier export");
         try {
-            ExportWorkbook(chosen, file);
+            ExportWorkbook(graphsToExport, file);
             QFAIL("no error");
         } catch (const EExportError& error) {
             QCOMPARE(QString(error.what()), message);
