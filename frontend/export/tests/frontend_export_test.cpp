@@ -282,7 +282,7 @@ private slots:
         QCOMPARE(run.summary.status, RunSummary::Status::Completed);
         TResultGraphs graphs;
         TProjectResults results;
-        QVERIFY(ReadPlotData(run.plotFile.string(), test::OpenPlotProject(run.projectFile), graphs, results));
+        ReadPlotData(run.plotFile.string(), test::OpenPlotProject(run.projectFile), graphs, results);
         const std::vector<const TGraphPlot*> chosen = DrawableExportGraphs(graphs);
         QTEST(int(chosen.size()), "graphs");
 

@@ -4,7 +4,6 @@
 #include "MainForm.h"
 #include "dialogs/ExportDlg.h"
 #include "truvex/engine.h"
-#include "widgets/InfoBox.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -184,16 +183,12 @@ private slots:
         QCOMPARE(runProject(request).status, RunSummary::Status::Completed);
 
         QStringList messages;
-        const InformationHandler previous =
-            SetInformationHandler([&](QWidget*, const QString& text) { messages << text; });
         DocumentOpener opener;
         QDesktopServices::setUrlHandler("file", &opener, "open");
-        const auto restore = qScopeGuard([&] {
-            QDesktopServices::unsetUrlHandler("file");
-            SetInformationHandler(previous);
-        });
+        const auto restore = qScopeGuard([] { QDesktopServices::unsetUrlHandler("file"); });
         {
             TMainForm window(std::make_unique<QSettings>(dir.filePath("settings.ini"), QSettings::IniFormat));
+            window.SetInformationHandler([&](QWidget*, const QString& text) { messages << text; });
             window.Start({"truvex", QString::fromStdString(project.string())});
             QVERIFY(window.Action(Command::ExportPlots)->isEnabled());
             const QString workbook = dir.filePath("results.xlsx");
