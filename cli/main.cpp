@@ -144,20 +144,12 @@ int main(int argc, char** argv)
             return 0;
         }
 #ifdef TRUVEX_WITH_PLOT
-        if (argument == "--plot") {
+        if (argument == "--plot" || argument == "--xlsx") {
             if (i + 1 == argc) {
-                std::cerr << "truvex-run: --plot needs a folder\n\n" << kUsage;
+                std::cerr << "truvex-run: " << argument << " needs a folder\n\n" << kUsage;
                 return 2;
             }
-            plotFolder = argv[++i];
-            continue;
-        }
-        if (argument == "--xlsx") {
-            if (i + 1 == argc) {
-                std::cerr << "truvex-run: --xlsx needs a folder\n\n" << kUsage;
-                return 2;
-            }
-            workbookFolder = argv[++i];
+            (argument == "--plot" ? plotFolder : workbookFolder) = argv[++i];
             continue;
         }
         if (argument == "--format" || argument == "--size") {
