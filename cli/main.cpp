@@ -7,6 +7,7 @@
 
 #ifdef TRUVEX_WITH_PLOT
 #include "plot_pictures.h"
+#include "plot_workbooks.h"
 #endif
 #ifdef TRUVEX_WITH_CONVERT
 #include "Convert.h"
@@ -28,7 +29,7 @@ namespace {
 
 #ifdef TRUVEX_WITH_PLOT
 const char* const kUsage =
-    "Usage: truvex-run [--help] [--plot DIR [--format png|svg|pdf] [--size WxH]] FILE...\n"
+    "Usage: truvex-run [--help] [--plot DIR [--format png|svg|pdf] [--size WxH]] [--xlsx DIR] FILE...\n"
     "\n"
     "Analyses each Truvex project file (.tx5d) and writes beside it the report\n"
     "(.tx5o), the plot data (.tx5p) and the run notes (.tx5r).\n"
@@ -44,6 +45,11 @@ const char* const kUsage =
     "  --format F  picture format of --plot: png (default), svg or pdf.\n"
     "  --size WxH  picture size in pixels (default 960x720), drawn as the\n"
     "              graph window's Save To Disk draws it.\n"
+    "  --xlsx DIR  also write the drawable result graphs of each project to a\n"
+    "              spreadsheet workbook in DIR named after the project (.xlsx),\n"
+    "              as Export Plots To Excel writes it; an existing workbook is\n"
+    "              not written over. A plot-data file given as FILE is\n"
+    "              exported without analysing.\n"
     "\n"
     "Prints one line of outcome per file, and one per file drawn. Exit status 0\n"
     "when every file was analysed (and drawn), 1 when a file could not be\n"
@@ -119,6 +125,7 @@ int main(int argc, char** argv)
     std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::filesystem::path> files;
     std::filesystem::path plotFolder;
+    std::filesystem::path workbookFolder;
 #ifdef TRUVEX_WITH_PLOT
     truvex::PictureOptions pictureOptions;
 #endif
@@ -137,12 +144,12 @@ int main(int argc, char** argv)
             return 0;
         }
 #ifdef TRUVEX_WITH_PLOT
-        if (argument == "--plot") {
+        if (argument == "--plot" || argument == "--xlsx") {
             if (i + 1 == argc) {
-                std::cerr << "truvex-run: --plot needs a folder\n\n" << kUsage;
+                std::cerr << "truvex-run: " << argument << " needs a folder\n\n" << kUsage;
                 return 2;
             }
-            plotFolder = argv[++i];
+            (argument == "--plot" ? plotFolder : workbookFolder) = argv[++i];
             continue;
         }
         if (argument == "--format" || argument == "--size") {
@@ -166,13 +173,13 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    const std::vector<truvex::PlannedFile> plan = truvex::planFiles(files, plotFolder);
+    const std::vector<truvex::PlannedFile> plan = truvex::planFiles(files, plotFolder, workbookFolder);
     std::vector<Outcome> outcomes(files.size());
     // Every failure stays with its file; the other files go on.
     const auto given = [&](std::size_t i) {
         if (!plan[i].refusal.empty())
             return Outcome{files[i].string() + ": " + plan[i].refusal, false, {}};
-        // A plot-data file is only drawn; its line is the drawing's.
+        // A plot-data file is only drawn or exported; its lines are theirs.
         if (plan[i].drawOnly)
             return Outcome{"", true, files[i]};
         try {
@@ -217,6 +224,13 @@ int main(int argc, char** argv)
             std::cout << drawn.line << '\n';
             allOk = allOk && drawn.ok;
         }
+    }
+    for (const Outcome& outcome : outcomes) {
+        if (workbookFolder.empty() || outcome.plotFile.empty())
+            continue;
+        const truvex::WorkbookOutcome written = truvex::WriteResultWorkbook(outcome.plotFile, workbookFolder);
+        std::cout << written.line << '\n';
+        allOk = allOk && written.ok;
     }
 #endif
     return allOk ? 0 : 1;

@@ -85,22 +85,29 @@ TPlotProject projectBeside(const std::filesystem::path& plotFile, TResultGraphs&
 
 }  // namespace
 
+std::optional<std::string> ReadResultGraphs(const std::filesystem::path& plotFile, const std::filesystem::path& folder,
+                                            TResultGraphs& graphs)
+{
+    const TPlotProject project = projectBeside(plotFile, graphs);
+    TProjectResults results;
+    try {
+        ReadPlotData(plotFile.string(), project, graphs, results);
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        return "cannot create " + folder.string() + ": " + error.message();
+    return std::nullopt;
+}
+
 PictureWriter::Outcome PictureWriter::write(const std::filesystem::path& plotFile, const std::filesystem::path& folder)
 {
     const std::string name = plotFile.string();
     TResultGraphs graphs;
-    const TPlotProject project = projectBeside(plotFile, graphs);
-    TProjectResults results;
-    try {
-        ReadPlotData(name, project, graphs, results);
-    } catch (const std::exception& error) {
-        return {name + ": " + error.what(), false};
-    }
-
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error)
-        return {name + ": cannot create " + folder.string() + ": " + error.message(), false};
+    if (const std::optional<std::string> message = ReadResultGraphs(plotFile, folder, graphs))
+        return {name + ": " + *message, false};
 
     const std::vector<TPictureFile> files = SaveResultPictures(graphs, folder, plotFile.stem().string(), options_.size, options_.format);
     int saved = 0;

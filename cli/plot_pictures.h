@@ -26,6 +26,14 @@ constexpr int kMaxPictureSide = 20000;
 std::optional<std::string> ParsePictureOption(const std::string& option, const std::string& value,
                                               PictureOptions& options);
 
+// Reads `plotFile` (".tx5p") into `graphs` as the front end reads it, and
+// creates `folder` for the files made of them. The project file of the
+// same name, when there is one, supplies the unit system, the case code,
+// the wall and the soil layers. The message when the file cannot be read to
+// its end or the folder cannot be created.
+std::optional<std::string> ReadResultGraphs(const std::filesystem::path& plotFile, const std::filesystem::path& folder,
+                                            TResultGraphs& graphs);
+
 class PictureWriter {
 public:
     // Starts the headless drawing machinery (the offscreen platform unless
@@ -40,10 +48,8 @@ public:
         bool ok = false;
     };
 
-    // Reads `plotFile` (".tx5p") and saves its graphs into `folder`, named
-    // after the plot file. The project file of the same name, when there is
-    // one, supplies the unit system, the case code, the wall and the soil
-    // layers.
+    // Reads `plotFile` (".tx5p", see ReadResultGraphs) and saves its graphs
+    // into `folder`, named after the plot file.
     Outcome write(const std::filesystem::path& plotFile, const std::filesystem::path& folder);
 
 private:

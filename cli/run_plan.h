@@ -12,12 +12,13 @@ namespace truvex {
 
 struct PlannedFile {
     std::filesystem::path file;
-    bool drawOnly = false;   // plot data given with --plot: drawn, not analysed
+    bool drawOnly = false;   // plot data given with --plot or --xlsx: drawn or exported, not analysed
     std::string refusal;     // why the file is left alone; empty when it is taken
 };
 
-// `plotFolder` is empty without --plot.
+// `plotFolder` is empty without --plot, `workbookFolder` without --xlsx.
 std::vector<PlannedFile> planFiles(const std::vector<std::filesystem::path>& files,
-                                   const std::filesystem::path& plotFolder);
+                                   const std::filesystem::path& plotFolder,
+                                   const std::filesystem::path& workbookFolder);
 
 }  // namespace truvex

@@ -6,6 +6,9 @@
 #include "ProjectOptions.h"
 #include "ProjectState.h"
 #include "dialogs/ControlOptions.h"
+#include "dialogs/ExportDlg.h"
+#include "export/WorkbookExport.h"
+#include "export/WorkbookLayout.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -160,7 +163,7 @@ void TMainForm::Execute(Command command)
     case C::GraphDMS:
     case C::GraphPressure:
     case C::GraphPressureCombined: ShowGraph(command); break;
-    case C::ExportPlots: ExportPlots(command); break;
+    case C::ExportPlots: ExportPlots(); break;
 
     case C::HelpContents:
     case C::HelpUsersManual:
@@ -347,6 +350,25 @@ void TMainForm::ShowGraph(Command command)
     default: return;
     }
     plotWindows_.ShowPlot(*graph);
+}
+
+void TMainForm::ExportPlots()
+{
+    const TCommandStates menu = EvaluateCommands(ProjectStateOf(session_, files_.ResultsLoaded(), false));
+    const auto entries = TDlgExport::Choose(ExportListEntries(session_.Graphs(), menu), this);
+    if (!entries)
+        return;
+    QFileDialog dialog(this, "Export to Excel");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({"Excel Workbook (*.xlsx)"});
+    dialog.setDefaultSuffix("xlsx");
+    dialog.selectFile(QString::fromStdString(DefaultWorkbookName(session_.Project().FileName)));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString file = dialog.selectedFiles().front();
+    ExportWorkbook(CheckedGraphs(session_.Graphs(), *entries), file.toStdString());
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+        ShowInformation("Export to Excel Completed\n" + file);
 }
 
 // ---- Files and documents -----------------------------------------------

@@ -101,7 +101,9 @@ private:
     void ShowStagedConstructionDialog(Command command, bool /*modal*/) { NotAvailableYet(command); }
     void ShowSideView(Command command) { NotAvailableYet(command); }
     void Show3DView(Command command) { NotAvailableYet(command); }
-    void ExportPlots(Command command) { NotAvailableYet(command); }
+    // "Export Plots To Excel": the chosen graphs to a workbook, then offered
+    // to the desktop's default application.
+    void ExportPlots();
 
     InformationHandler showInformation_ = truvex::ShowInformation;
     std::unique_ptr<QSettings> store_;
