@@ -166,7 +166,12 @@ std::string framedTitle(const std::string& title)
 {
     constexpr std::size_t kInside = 48;
     const std::size_t left = (kInside - title.size()) / 2;
-    return "*" + std::string(left, ' ') + title + std::string(kInside - left - title.size(), ' ') + "*";
+    std::string framed = "*";
+    framed.append(left, ' ');
+    framed += title;
+    framed.append(kInside - left - title.size(), ' ');
+    framed += '*';
+    return framed;
 }
 
 void printProfile(TextOutput& report, const PyProfile& profile, const PyGeneration& generation)
