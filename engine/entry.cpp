@@ -5,6 +5,7 @@
 
 #include "console.h"
 #include "free_format.h"
+#include "line_reader.h"
 #include "run_stop.h"
 
 #include <array>
@@ -60,9 +61,10 @@ std::int64_t identificationNumber(const std::string& line)
 std::optional<RunRequest> readHandOff()
 {
     std::ifstream file(kHandOffFile, std::ios::binary);
+    LineReader reader(file);
     std::array<std::string, 8> lines;
     for (std::string& line : lines) {
-        const LineRead read = readTextLine(file, line);
+        const LineRead read = reader.next(line);
         if (read == LineRead::End)
             return std::nullopt;
         if (read == LineRead::TooLong)

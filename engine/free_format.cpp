@@ -59,39 +59,14 @@ bool isRealText(std::string_view text)
 
 }  // namespace
 
-LineRead readTextLine(std::istream& in, std::string& line)
-{
-    using Traits = std::char_traits<char>;
-    line.clear();
-    std::streambuf* buffer = in.rdbuf();
-    int c = buffer ? buffer->sbumpc() : Traits::eof();
-    if (c == Traits::eof()) {
-        in.setstate(std::ios::eofbit | std::ios::failbit);
-        return LineRead::End;
-    }
-    for (; c != Traits::eof(); c = buffer->sbumpc()) {
-        if (c == '\n')
-            return LineRead::Line;
-        if (c == '\r') {
-            if (buffer->sgetc() == '\n')
-                buffer->sbumpc();
-            return LineRead::Line;
-        }
-        if (line.size() == kLongestLine)
-            return LineRead::TooLong;
-        line.push_back(Traits::to_char_type(c));
-    }
-    return LineRead::Line;
-}
-
 FreeFormatReader::FreeFormatReader(std::istream& in, std::string sourceName)
-    : in_(in), sourceName_(std::move(sourceName))
+    : lines_(in), sourceName_(std::move(sourceName))
 {
 }
 
 bool FreeFormatReader::loadLine(std::string& line)
 {
-    const LineRead read = readTextLine(in_, line);
+    const LineRead read = lines_.next(line);
     if (read == LineRead::End)
         return false;
     ++lineNumber_;

@@ -7,6 +7,8 @@
 // "/" that ends the read with the remaining targets unchanged.
 #pragma once
 
+#include "line_reader.h"
+
 #include <istream>
 #include <optional>
 #include <string>
@@ -14,16 +16,6 @@
 #include <vector>
 
 namespace truvex {
-
-// The longest line any input file of the engine can sensibly hold; a longer
-// one is an input error rather than an unbounded read.
-inline constexpr std::size_t kLongestLine = 64 * 1024;
-
-enum class LineRead { Line, End, TooLong };
-
-// One line without its end. A line ends in LF, CR LF or a lone CR, so files
-// with any of the three conventions read alike.
-LineRead readTextLine(std::istream& in, std::string& line);
 
 class FreeFormatReader {
 public:
@@ -64,7 +56,7 @@ private:
     [[noreturn]] void endedEarly() const;
     [[noreturn]] void badItem(std::string_view item, std::string_view expected) const;
 
-    std::istream& in_;
+    LineReader lines_;
     std::string sourceName_;
     int lineNumber_ = 0;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -286,14 +287,28 @@ Wide roundedShift(Wide numerator, int bits)
 // mantissa stays far inside 128 bits.
 constexpr int kMostExactDigits = 17;
 
-// magnitude * 10^shift rounded to an integer, exactly, when the arithmetic
-// fits in 128 bits; false otherwise.
+// A positive normal double as mantissa * 2^exponent, the mantissa of 53
+// bits, read from its bits: cheaper than frexp and ldexp.
+struct BinaryParts {
+    std::uint64_t mantissa;
+    int exponent;
+};
+
+BinaryParts binaryParts(double normal)
+{
+    const auto bits = std::bit_cast<std::uint64_t>(normal);
+    constexpr std::uint64_t kImplicitBit = std::uint64_t(1) << 52;
+    const int biasedExponent = static_cast<int>(bits >> 52) & 0x7FF;
+    return {(bits & (kImplicitBit - 1)) | kImplicitBit, biasedExponent - 1075};
+}
+
+// magnitude (positive, normal) * 10^shift rounded to an integer, exactly,
+// when the arithmetic fits in 128 bits; false otherwise.
 bool scaledExactly(double magnitude, int shift, Wide& result)
 {
-    int binaryExponent = 0;
-    const double fraction = std::frexp(magnitude, &binaryExponent);
-    const Wide mantissa = static_cast<Wide>(std::ldexp(fraction, 53));   // exact: 53 bits
-    binaryExponent -= 53;                                                  // magnitude = mantissa * 2^binaryExponent
+    const BinaryParts parts = binaryParts(magnitude);
+    const Wide mantissa = parts.mantissa;
+    const int binaryExponent = parts.exponent;
     if (shift >= 0) {
         if (shift > 22 || binaryExponent > 0)   // 10^22 * 2^53 < 2^127
             return false;
@@ -324,9 +339,9 @@ int roundedDigits(double magnitude, int significant, char* digits)
         // The decimal exponent from the binary one (78913 / 2^18 is log10 2
         // rounded down): the true one or one below. That, and rounding that
         // carries into a new digit (9.9996 -> 10.00), the loop corrects.
-        int binaryExponent = 0;
-        std::frexp(magnitude, &binaryExponent);
-        int exponent = ((binaryExponent - 1) * 78913) >> 18;
+        // (frexp's exponent, of a fraction in [0.5, 1), less one)
+        const int binaryExponent = binaryParts(magnitude).exponent + 52;
+        int exponent = (binaryExponent * 78913) >> 18;
         for (int attempt = 0; attempt < 4; ++attempt) {
             Wide scaled = 0;
             if (!scaledExactly(magnitude, significant - 1 - exponent, scaled))

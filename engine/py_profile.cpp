@@ -112,20 +112,17 @@ StrengthPoint interpolatedPoint(const StrengthPoint& top, const StrengthPoint& b
             at(&StrengthPoint::sixth)};
 }
 
-// A line of text cells, each right-aligned in its column, written through a
-// layout of blanks and quoted texts.
-std::string alignedCells(LayoutCache& layouts, int indent,
-                         const std::vector<std::pair<std::string, std::size_t>>& cells)
+// A line of text cells after `indent` blanks, each right-aligned in its
+// column, without trailing blanks.
+std::string alignedCells(int indent, const std::vector<std::pair<std::string, std::size_t>>& cells)
 {
-    std::string layout = "(" + std::to_string(indent) + "X";
+    std::string line(static_cast<std::size_t>(indent), ' ');
     for (const auto& [text, width] : cells) {
-        const std::size_t blanks = width > text.size() ? width - text.size() : 0;
-        if (blanks > 0)
-            layout += ", " + std::to_string(blanks) + "X";
-        if (!text.empty())
-            layout += ", '" + text + "'";
+        if (width > text.size())
+            line.append(width - text.size(), ' ');
+        line += text;
     }
-    return formatLine(layouts, layout + ")");
+    return trimmedLine(std::move(line));
 }
 
 const char* soilTypeLine(int soilType)
@@ -169,7 +166,12 @@ std::string framedTitle(const std::string& title)
 {
     constexpr std::size_t kInside = 48;
     const std::size_t left = (kInside - title.size()) / 2;
-    return "*" + std::string(left, ' ') + title + std::string(kInside - left - title.size(), ' ') + "*";
+    std::string framed = "*";
+    framed.append(left, ' ');
+    framed += title;
+    framed.append(kInside - left - title.size(), ' ');
+    framed += '*';
+    return framed;
 }
 
 void printProfile(TextOutput& report, const PyProfile& profile, const PyGeneration& generation)
@@ -192,8 +194,8 @@ void printProfile(TextOutput& report, const PyProfile& profile, const PyGenerati
     report.write("(6X, 'DISTRIBUTION OF EFFECTIVE UNIT WEIGHT WITH DEPTH')");
     report.write("(6X, I3, ' POINTS')", weights.size());
     report.line();
-    report.line(alignedCells(report.layouts(), 5, {{"DEPTH", 15}, {"UNIT WEIGHT", 15}}));
-    report.line(alignedCells(report.layouts(), 5, {{labels.length, 15}, {generation.unitWeight(), 15}}));
+    report.line(alignedCells(5, {{"DEPTH", 15}, {"UNIT WEIGHT", 15}}));
+    report.line(alignedCells(5, {{labels.length, 15}, {generation.unitWeight(), 15}}));
     for (const UnitWeightPoint& point : weights)
         report.write("(5X, 2E15.4)", h + point.x, point.unitWeight);
 
@@ -202,8 +204,8 @@ void printProfile(TextOutput& report, const PyProfile& profile, const PyGenerati
     report.write("(6X, 'DISTRIBUTION OF STRENGTH PARAMETERS WITH DEPTH')");
     report.write("(6X, I3, ' POINTS')", strengths.size());
     report.line();
-    report.line(alignedCells(report.layouts(), 5, {{"DEPTH", 15}, {"S", 15}, {"PHI,DEGREES", 15}, {"E50", 15}}));
-    report.line(alignedCells(report.layouts(), 5, {{labels.length, 15}, {generation.stress(), 15}}));
+    report.line(alignedCells(5, {{"DEPTH", 15}, {"S", 15}, {"PHI,DEGREES", 15}, {"E50", 15}}));
+    report.line(alignedCells(5, {{labels.length, 15}, {generation.stress(), 15}}));
     for (const StrengthPoint& point : strengths) {
         const std::string e50 = point.e50 <= kNoE50 ? std::string(10, ' ') + "-----"
                                                     : formatLine(report.layouts(), "(E15.4)", point.e50);
@@ -215,7 +217,7 @@ void printProfile(TextOutput& report, const PyProfile& profile, const PyGenerati
         report.write("(6X, 'REDUCTION FACTORS FOR CLOSELY-SPACED WALL ELEMENTS')");
         report.line();
         report.write("('      DEPTH     P-FACTOR     Y-FACTOR')");
-        report.line(alignedCells(report.layouts(), 0, {{labels.length, 11}}));
+        report.line(alignedCells(0, {{labels.length, 11}}));
         for (const PyModification& row : profile.modifications())
             report.write("(1X, E10.3, 2X, E11.4, 2X, E11.4)", row.depth, row.pMultiplier, row.yMultiplier);
     }
@@ -495,15 +497,15 @@ std::vector<std::string> PyGeneration::parameterHeading(const std::vector<Parame
     }
     std::string valueLine;
     layouts().layout(valueLayout + ")").append(valueLine, values);
-    return {alignedCells(layouts(), 5, titles), alignedCells(layouts(), 5, units),
+    return {alignedCells(5, titles), alignedCells(5, units),
             trimmedLine(std::move(valueLine))};
 }
 
 std::vector<std::string> PyGeneration::pointHeads(bool withCommas) const
 {
     const std::string comma = withCommas ? "," : "";
-    return {"", alignedCells(layouts(), 5, {{"Y" + comma, 16}, {"P" + comma, 16}}),
-            alignedCells(layouts(), 5, {{labels_.length, 16}, {forcePerLength(), 16}})};
+    return {"", alignedCells(5, {{"Y" + comma, 16}, {"P" + comma, 16}}),
+            alignedCells(5, {{labels_.length, 16}, {forcePerLength(), 16}})};
 }
 
 std::string PyGeneration::forcePerLength() const { return labels_.force + "/" + labels_.lengthShort; }

@@ -4,30 +4,38 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <random>
+#include <chrono>
+#include <cstdint>
 #include <string>
 #include <system_error>
 
 namespace truvex {
 namespace {
 
-// A new file beside `target` that no one else uses, created with the
-// permissions an ordinary new file gets; empty when none can be made.
-std::filesystem::path createTemporaryBeside(const std::filesystem::path& target)
+// A name for a temporary file beside `target`: the process, the output
+// object and the clock make names that rarely meet; O_EXCL settles the rest.
+std::filesystem::path candidateName(const std::filesystem::path& target, const void* owner, int attempt)
 {
-    std::random_device random;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        std::filesystem::path candidate = target;
-        candidate += ".part-" + std::to_string(random());
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return candidate;
-        }
-        if (errno != EEXIST)
-            break;
+    const auto ticks = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const auto mixed = ticks ^ (reinterpret_cast<std::uintptr_t>(owner) << 16) ^ static_cast<std::uint64_t>(attempt);
+    std::filesystem::path candidate = target;
+    candidate += ".part-" + std::to_string(::getpid()) + "-" + std::to_string(mixed);
+    return candidate;
+}
+
+// Writes all of `size` bytes; false when the system refuses any of them.
+bool writeAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= static_cast<std::size_t>(written);
     }
-    return {};
+    return true;
 }
 
 }  // namespace
@@ -44,19 +52,21 @@ bool TextOutput::open(const std::filesystem::path& path)
     // opened in place.
     if (type == std::filesystem::file_type::regular && ::access(path.c_str(), W_OK) != 0)
         return false;
-    temporary_ = createTemporaryBeside(path);
-    if (temporary_.empty())
-        return false;
-    // The lines come in blocks already gathered: the stream passes them on
-    // without a buffer of its own.
-    stream_.rdbuf()->pubsetbuf(nullptr, 0);
-    stream_.open(temporary_, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!stream_.is_open()) {
-        discard();
-        return false;
+    // A new file that no one else uses, with the permissions an ordinary new
+    // file gets.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        std::filesystem::path candidate = candidateName(path, this, attempt);
+        fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ >= 0) {
+            temporary_ = std::move(candidate);
+            target_ = path;
+            failed_ = false;
+            return true;
+        }
+        if (errno != EEXIST)
+            break;
     }
-    target_ = path;
-    return true;
+    return false;
 }
 
 bool TextOutput::commit()
@@ -64,8 +74,9 @@ bool TextOutput::commit()
     if (temporary_.empty())
         return false;
     writePending();
-    stream_.close();
-    if (stream_.fail() || std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    if (failed_ || !closed || std::rename(temporary_.c_str(), target_.c_str()) != 0) {
         discard();
         return false;
     }
@@ -75,18 +86,20 @@ bool TextOutput::commit()
 
 void TextOutput::writePending()
 {
-    // A stream that failed stays failed: what follows a lost block is not
-    // written either.
-    if (stream_.is_open() && stream_.good())
-        stream_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+    // A file that lost a block stays failed: what follows it is not written
+    // either.
+    if (fd_ >= 0 && !failed_ && !writeAll(fd_, pending_.data(), pending_.size()))
+        failed_ = true;
     pending_.clear();
 }
 
 void TextOutput::discard()
 {
     pending_.clear();
-    if (stream_.is_open())
-        stream_.close();
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
     if (!temporary_.empty()) {
         std::error_code ignored;
         std::filesystem::remove(temporary_, ignored);

@@ -9,9 +9,9 @@
 // written: it ends the run. An output that was never opened takes every line
 // and keeps none.
 //
-// Lines are gathered in memory and written in blocks of 64 KiB; the
-// stream's state is checked after every block, and once a write has failed
-// nothing more is written and commit() reports the failure.
+// Lines are gathered in memory and written in blocks of 64 KiB, one system
+// call a block; every write is checked, and once one has failed nothing
+// more is written and commit() reports the failure.
 #pragma once
 
 #include "layout_format.h"
@@ -19,7 +19,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -93,7 +92,8 @@ private:
 
     std::filesystem::path target_;
     std::filesystem::path temporary_;
-    std::ofstream stream_;
+    int fd_ = -1;             // the temporary file, open while temporary_ is set
+    bool failed_ = false;     // a write failed: the file is incomplete
     LayoutCache layouts_;
     std::string pending_;   // lines not yet written; its storage is kept between blocks
 };
