@@ -6,6 +6,7 @@
 #include "ProjectOptions.h"
 #include "ProjectState.h"
 #include "dialogs/ControlOptions.h"
+#include "windows/View3DWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -60,6 +61,7 @@ TMainForm::TMainForm(std::unique_ptr<QSettings> store, QWidget* parent)
             [this](int index) { Guarded([this, index] { files_.OpenRecent(index); }); });
     connect(menus_, &TMainMenus::menuAboutToShow, this, &TMainForm::PrepareMenu);
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, &TMainForm::SubWindowActivated);
+    BuildShow3DMenu();
     ProjectChanged();
 }
 
@@ -146,6 +148,14 @@ void TMainForm::Execute(Command command)
     case C::ViewWallGeometry:
     case C::ToolSoilProfile: ShowSideView(command); break;
     case C::View3D: Show3DView(command); break;
+    case C::ToolPanning:
+    case C::ToolZoomWindow:
+    case C::ToolZooming:
+    case C::ToolRotating:
+    case C::ToolZoomIn:
+    case C::ToolZoomOut:
+    case C::ToolRestartView:
+    case C::ToolDeformedShape: Execute3DTool(command); break;
     case C::GraphPY:
     case C::GraphDeflection:
     case C::GraphMoment:
@@ -185,7 +195,7 @@ void TMainForm::ExecuteOption(Command command)
     else if (command >= C::Stage1 && command <= C::Stage5)
         project.SwitchStage(static_cast<int>(command) - static_cast<int>(C::Stage1) + 1);
     else
-        NotAvailableYet(command);  // the 3D view's tools come with the view
+        NotAvailableYet(command);
 }
 
 void TMainForm::ExecuteWindowCommand(Command command)
@@ -259,7 +269,10 @@ void TMainForm::RunAnalysis()
 
 void TMainForm::UpdateStates()
 {
-    menus_->ApplyStates(EvaluateCommands(ProjectStateOf(session_, files_.ResultsLoaded(), false)));
+    TProjectState state = ProjectStateOf(session_, files_.ResultsLoaded(), View3D() != nullptr);
+    if (const TDlgBlock* view = View3D())
+        state.View3DMouseMode = static_cast<int>(view->MouseModeOf());
+    menus_->ApplyStates(EvaluateCommands(state));
 }
 
 void TMainForm::PrepareMenu(QMenu* menu)
@@ -271,6 +284,8 @@ void TMainForm::PrepareMenu(QMenu* menu)
         menus_->ShowRecentFiles(settings_.RecentFiles, QDir::currentPath().toStdString());
     if (menu == menus_->Menu("&Window"))
         menus_->ShowWindowList(*mdiArea_);
+    if (menu == menus_->Menu("Show 3DView"))
+        PrepareShow3DMenu();
     UpdateStates();
 }
 

@@ -22,6 +22,7 @@ class QSettings;
 
 namespace truvex {
 
+class TDlgBlock;
 class TDlgControlOptions;
 
 class TMainForm : public QMainWindow, private TFileDialogs {
@@ -96,8 +97,14 @@ private:
     void ShowSpringsDialog(Command command) { NotAvailableYet(command); }
     void ShowTableWindow(Command command, const char* /*table*/) { NotAvailableYet(command); }
     void ShowStagedConstructionDialog(Command command, bool /*modal*/) { NotAvailableYet(command); }
-    void ShowSideView(Command command) { NotAvailableYet(command); }
-    void Show3DView(Command command) { NotAvailableYet(command); }
+    // The model views (MainViews.cpp).
+    void ShowSideView(Command command);
+    void Show3DView(Command command);
+    void Execute3DTool(Command command);
+    void ShowDeformedShapeDialog();
+    void BuildShow3DMenu();
+    void PrepareShow3DMenu();
+    TDlgBlock* View3D() const;
     void ShowGraph(Command command) { NotAvailableYet(command); }
     void ExportPlots(Command command) { NotAvailableYet(command); }
 
@@ -109,6 +116,10 @@ private:
     TMainMenus* menus_;
     QPointer<QMdiSubWindow> activeChild_;
     QPointer<QMdiSubWindow> controlOptions_;
+    QPointer<QMdiSubWindow> sideView_;
+    QPointer<QMdiSubWindow> view3D_;
+    QPointer<QMdiSubWindow> deformedShape_;
+    QList<QAction*> show3DItems_;  // the elements, then Deformed Shape
     // The session calls back into the window while it is made: every member
     // it reaches comes before it.
     ProjectSession session_;

@@ -536,6 +536,22 @@ Rgba IndexColour(int index)
     }
 }
 
+const std::vector<TSceneElement>& SceneElements()
+{
+    static const std::vector<TSceneElement> elements{
+        {"Wall", &TSceneOptions::Wall},
+        {"Soil Layers", &TSceneOptions::SoilLayers},
+        {"Water Level", &TSceneOptions::WaterLevel},
+        {"Uniform Load at Backfill", &TSceneOptions::UniformLoad},
+        {"Additional Surcharge", &TSceneOptions::AdditionalSurcharge},
+        {"Concentrated Loads", &TSceneOptions::ConcentratedLoads},
+        {"Tie Backs", &TSceneOptions::TieBacks},
+        {"Boundary Conditions", &TSceneOptions::BoundaryConditions},
+        {"Lateral Springs", &TSceneOptions::LateralSprings},
+    };
+    return elements;
+}
+
 TModelDims ModelDimsOf(const TProgramData& project)
 {
     const Conversion c = ConversionOf(project);

@@ -141,6 +141,13 @@ struct TSceneOptions {
     double DeformedFactor = 1;
 };
 
+// The elements of the "Show 3DView" menu, in its order, with their flags.
+struct TSceneElement {
+    const char* caption;
+    bool TSceneOptions::*flag;
+};
+const std::vector<TSceneElement>& SceneElements();
+
 struct TScene {
     TSceneList wall;  // the wall and everything attached to it
     TSceneList soil;  // soil layers and water
