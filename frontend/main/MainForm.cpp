@@ -65,7 +65,11 @@ TMainForm::TMainForm(std::unique_ptr<QSettings> store, QWidget* parent)
     ProjectChanged();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm()
+{
+    // Child windows read the session: they go while it still exists.
+    qDeleteAll(mdiArea_->subWindowList());
+}
 
 TProjectEvents TMainForm::WindowEvents()
 {

@@ -118,6 +118,7 @@ private:
     QPointer<QMdiSubWindow> controlOptions_;
     QPointer<QMdiSubWindow> sideView_;
     QPointer<QMdiSubWindow> view3D_;
+    QPointer<TDlgBlock> view3DBlock_;
     QPointer<QMdiSubWindow> deformedShape_;
     QList<QAction*> show3DItems_;  // the elements, then Deformed Shape
     // The session calls back into the window while it is made: every member

@@ -9,27 +9,39 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QTimer>
 
 namespace truvex {
 
-TDlgBlock* TMainForm::View3D() const { return view3D_ ? qobject_cast<TDlgBlock*>(view3D_->widget()) : nullptr; }
+TDlgBlock* TMainForm::View3D() const { return view3DBlock_.data(); }
 
 void TMainForm::ShowSideView(Command)
 {
-    if (!sideView_)
-        sideView_ = AddChild(new TDlgSideView(session_.Project()));
+    if (!sideView_) {
+        auto* view = new TDlgSideView(session_.Project());
+        sideView_ = AddChild(view);
+        // Each activation reads the project again.
+        connect(sideView_, &QMdiSubWindow::windowStateChanged, view, [view](Qt::WindowStates, Qt::WindowStates now) {
+            if (now & Qt::WindowActive)
+                view->Activate();
+        });
+    }
     mdiArea_->setActiveSubWindow(sideView_);
 }
 
 void TMainForm::Show3DView(Command)
 {
     if (!view3D_) {
-        view3D_ = AddChild(new TDlgBlock(session_.Project(), session_.Graphs().pltDef));
-        // Closing the view frees it and hides its menu and tools.
+        view3DBlock_ = new TDlgBlock(session_.Project(), session_.Graphs().pltDef);
+        view3D_ = AddChild(view3DBlock_);
+        // Closing the view frees it and hides its menu and tools; the states
+        // are taken once it is gone.
         connect(view3D_, &QObject::destroyed, this, [this] {
-            if (deformedShape_)
-                deformedShape_->close();
-            UpdateStates();
+            QTimer::singleShot(0, this, [this] {
+                if (deformedShape_)
+                    deformedShape_->close();
+                UpdateStates();
+            });
         });
     }
     mdiArea_->setActiveSubWindow(view3D_);

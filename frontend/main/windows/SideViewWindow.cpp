@@ -47,13 +47,6 @@ void TDlgSideView::showEvent(QShowEvent* event)
     Activate();
 }
 
-void TDlgSideView::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        Activate();
-}
-
 bool TDlgSideView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != canvas_)
