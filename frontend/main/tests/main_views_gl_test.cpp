@@ -21,8 +21,9 @@ namespace {
 struct Probe {
     double r = 0, g = 0, b = 0;
     bool White() const { return r > 0.95 && g > 0.95 && b > 0.95; }
-    // Greyish and dark: the wall's strips.
-    bool Wall() const { return std::max({r, g, b}) < 0.6 && std::abs(r - g) < 0.15 && std::abs(g - b) < 0.25; }
+    // The wall's dark grey strips with their yellow outlines: red and green
+    // alike, little blue (the soil's browns have more red than green).
+    bool Wall() const { return !White() && std::abs(r - g) < 0.08 && b < 0.5; }
     // The translucent browns of the soil layers over white.
     bool Soil() const { return !White() && r > b + 0.08; }
 };
@@ -151,7 +152,7 @@ void ViewsGlTest::deformedWallDisplaced()
     // Factor 0 draws it straight again.
     options.DeformedFactor = 0;
     view_->SetOptions(options);
-    const Probe straight = At(Render(), camera.ToWindow({0, 0, z}));
+    const Probe straight = At(Render(), camera.ToWindow({0, 0, z - 1}));
     QVERIFY2(straight.Wall(), qPrintable(Describe(straight)));
 }
 
