@@ -25,8 +25,7 @@ using namespace truvex;
 class ViewsWindowTest : public QObject {
     Q_OBJECT
 private slots:
-    void sideViewTitleFollowsMouse();
-    void sideViewPrintsLandscapePdf();
+    void sideViewTitleDrawingAndPrint();
     void deformedShapeUpDown_data();
     void deformedShapeUpDown();
     void deformedShapeFieldAndCheckBoxes();
@@ -34,7 +33,7 @@ private slots:
     void mainWindowOpensViewsAndShows3DTools();
 };
 
-void ViewsWindowTest::sideViewTitleFollowsMouse()
+void ViewsWindowTest::sideViewTitleDrawingAndPrint()
 {
     QTemporaryDir dir;
     ProjectSession session;
@@ -57,17 +56,8 @@ void ViewsWindowTest::sideViewTitleFollowsMouse()
     const QPointF wallMiddle(picture.width() / 2.0,
                              picture.height() * (6.0 - shown.YMin) / (shown.YMax - shown.YMin));
     QVERIFY(qGray(picture.pixel(wallMiddle.toPoint())) < 100);
-}
 
-void ViewsWindowTest::sideViewPrintsLandscapePdf()
-{
-    QTemporaryDir dir;
-    ProjectSession session;
-    QVERIFY(test::OpenAnalysed(session, dir));
-    TDlgSideView view(session.Project());
-    view.resize(600, 500);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    // Print onto a landscape PDF page.
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString pdf = dir.filePath("side.pdf");
