@@ -9,6 +9,7 @@
 #include "dialogs/ExportDlg.h"
 #include "export/WorkbookExport.h"
 #include "export/WorkbookLayout.h"
+#include "windows/View3DWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -64,6 +65,7 @@ TMainForm::TMainForm(std::unique_ptr<QSettings> store, QWidget* parent)
             [this](int index) { Guarded([this, index] { files_.OpenRecent(index); }); });
     connect(menus_, &TMainMenus::menuAboutToShow, this, &TMainForm::PrepareMenu);
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, &TMainForm::SubWindowActivated);
+    BuildShow3DMenu();
     ProjectChanged();
 }
 
@@ -72,6 +74,8 @@ TMainForm::~TMainForm()
     // The child windows are deleted after the members, by the base class;
     // the area must not report their activation to a half-destroyed window.
     disconnect(mdiArea_, nullptr, this, nullptr);
+    // Child windows read the session: they go while it still exists.
+    qDeleteAll(mdiArea_->subWindowList());
 }
 
 TProjectEvents TMainForm::WindowEvents()
@@ -155,6 +159,14 @@ void TMainForm::Execute(Command command)
     case C::ViewWallGeometry:
     case C::ToolSoilProfile: ShowSideView(command); break;
     case C::View3D: Show3DView(command); break;
+    case C::ToolPanning:
+    case C::ToolZoomWindow:
+    case C::ToolZooming:
+    case C::ToolRotating:
+    case C::ToolZoomIn:
+    case C::ToolZoomOut:
+    case C::ToolRestartView:
+    case C::ToolDeformedShape: Execute3DTool(command); break;
     case C::GraphPY:
     case C::GraphDeflection:
     case C::GraphMoment:
@@ -194,7 +206,7 @@ void TMainForm::ExecuteOption(Command command)
     else if (command >= C::Stage1 && command <= C::Stage5)
         project.SwitchStage(static_cast<int>(command) - static_cast<int>(C::Stage1) + 1);
     else
-        NotAvailableYet(command);  // the 3D view's tools come with the view
+        NotAvailableYet(command);
 }
 
 void TMainForm::ExecuteWindowCommand(Command command)
@@ -268,7 +280,10 @@ void TMainForm::RunAnalysis()
 
 void TMainForm::UpdateStates()
 {
-    menus_->ApplyStates(EvaluateCommands(ProjectStateOf(session_, files_.ResultsLoaded(), false)));
+    TProjectState state = ProjectStateOf(session_, files_.ResultsLoaded(), View3D() != nullptr);
+    if (const TDlgBlock* view = View3D())
+        state.View3DMouseMode = static_cast<int>(view->MouseModeOf());
+    menus_->ApplyStates(EvaluateCommands(state));
 }
 
 void TMainForm::PrepareMenu(QMenu* menu)
@@ -280,6 +295,8 @@ void TMainForm::PrepareMenu(QMenu* menu)
         menus_->ShowRecentFiles(settings_.RecentFiles, QDir::currentPath().toStdString());
     if (menu == menus_->Menu("&Window"))
         menus_->ShowWindowList(*mdiArea_);
+    if (menu == menus_->Menu("Show 3DView"))
+        PrepareShow3DMenu();
     UpdateStates();
 }
 

@@ -23,6 +23,7 @@ class QSettings;
 
 namespace truvex {
 
+class TDlgBlock;
 class TDlgControlOptions;
 
 class TMainForm : public QMainWindow, private TFileDialogs {
@@ -99,8 +100,14 @@ private:
     void ShowSpringsDialog(Command command) { NotAvailableYet(command); }
     void ShowTableWindow(Command command, const char* /*table*/) { NotAvailableYet(command); }
     void ShowStagedConstructionDialog(Command command, bool /*modal*/) { NotAvailableYet(command); }
-    void ShowSideView(Command command) { NotAvailableYet(command); }
-    void Show3DView(Command command) { NotAvailableYet(command); }
+    // The model views (MainViews.cpp).
+    void ShowSideView(Command command);
+    void Show3DView(Command command);
+    void Execute3DTool(Command command);
+    void ShowDeformedShapeDialog();
+    void BuildShow3DMenu();
+    void PrepareShow3DMenu();
+    TDlgBlock* View3D() const;
     // "Export Plots To Excel": the chosen graphs to a workbook, then offered
     // to the desktop's default application.
     void ExportPlots();
@@ -114,6 +121,11 @@ private:
     QPointer<QMdiSubWindow> activeChild_;
     QPointer<QMdiSubWindow> controlOptions_;
     TPlotWindows plotWindows_;
+    QPointer<QMdiSubWindow> sideView_;
+    QPointer<QMdiSubWindow> view3D_;
+    QPointer<TDlgBlock> view3DBlock_;
+    QPointer<QMdiSubWindow> deformedShape_;
+    QList<QAction*> show3DItems_;  // the elements, then Deformed Shape
     // The session calls back into the window while it is made: every member
     // it reaches comes before it.
     ProjectSession session_;

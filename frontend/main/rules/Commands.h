@@ -88,6 +88,8 @@ struct TProjectState {
     bool PressureDrawable = false;
 
     bool View3DShown = false;
+    // The 3D view's mouse mode: 0 panning, 1 zoom window, 2 zooming, 3 rotating.
+    int View3DMouseMode = 0;
 };
 
 class TCommandStates {

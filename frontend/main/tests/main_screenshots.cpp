@@ -3,11 +3,14 @@
 // screen shows: main-window.png, data-menu.png, options-menu.png and,
 // after Run Analysis with its completion message up, after-run.png.
 #include "MainForm.h"
+#include "windows/View3DWindow.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -53,13 +56,41 @@ bool SaveAfterRun(truvex::TMainForm& window, const QString& fileName)
     return saved;
 }
 
+// After a run: the side view, then the 3D view undeformed, with the
+// deflected wall magnified, and turned, each maximized in the main window.
+bool SaveModelViews(truvex::TMainForm& window, const QDir& outDir)
+{
+    using truvex::Command;
+    window.Action(Command::ToolSoilProfile)->trigger();
+    window.MdiArea().activeSubWindow()->showMaximized();
+    if (!SaveScreen(outDir.filePath("side-view.png")))
+        return false;
+    window.MdiArea().closeAllSubWindows();
+    window.Action(Command::View3D)->trigger();
+    window.MdiArea().activeSubWindow()->showMaximized();
+    auto* view = window.MdiArea().findChild<truvex::TDlgBlock*>();
+    if (!view || !SaveScreen(outDir.filePath("view3d-undeformed.png")))
+        return false;
+    truvex::TSceneOptions options = view->Options();
+    options.DeformedShape = true;
+    options.UndeformedModel = true;
+    options.DeformedFactor = 500;
+    view->SetOptions(options);
+    if (!SaveScreen(outDir.filePath("view3d-deformed.png")))
+        return false;
+    view->View().SetState({20, 0, -35, 1.5, {}});
+    view->RedrawComplete();
+    return SaveScreen(outDir.filePath("view3d-rotated.png"));
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: truvex_screenshots OUTDIR PROJECT\n");
+    const bool views = argc == 4 && QByteArray(argv[3]) == "views";
+    if (argc != 3 && !views) {
+        std::fprintf(stderr, "usage: truvex_screenshots OUTDIR PROJECT [views]\n");
         return 2;
     }
     const QDir outDir(QString::fromLocal8Bit(argv[1]));
@@ -80,6 +111,16 @@ int main(int argc, char* argv[])
         return 1;
     window.activateWindow();
 
+    if (views) {
+        bool ran = false;
+        QTimer::singleShot(0, &window, [&ran] {
+            if (QWidget* message = QApplication::activeModalWidget())
+                message->close();
+            ran = true;
+        });
+        window.Action(truvex::Command::RunAnalysis)->trigger();
+        return ran && SaveModelViews(window, outDir) ? 0 : 1;
+    }
     const bool saved = SaveScreen(outDir.filePath("main-window.png")) &&
                        SaveWithMenuOpen(window, "Da&ta", outDir.filePath("data-menu.png")) &&
                        SaveWithMenuOpen(window, "&Options", outDir.filePath("options-menu.png")) &&
