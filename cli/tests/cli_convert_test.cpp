@@ -33,7 +33,7 @@ void ConvertTest::convertsEachFileAndReportsFailures()
 
     std::ostringstream out;
     std::ostringstream err;
-    QCOMPARE(ConvertProjectFiles({y2013, broken, missing, staged}, 0, out, err), 1);
+    QCOMPARE(ConvertProjectFiles({y2013, broken, missing, staged}, 0, false, out, err), 1);
     QCOMPARE(err.str(), broken + ": Error on Line 2 Item 3 An integer was expected but not found.\n" + missing +
                             ": Cannot open file \"" + missing + "\". The file does not exist or cannot be read.\n");
     QCOMPARE(out.str(), y2013 + ": saved as " + PathIn(dir, "single.tx5d") + "\n" + staged + ": saved as " +
