@@ -101,8 +101,13 @@ std::vector<ConvertedFile> ConvertInScratch(ProjectSession& session, const std::
 
     session.Open(copy.string(), layout);
     TProgramData& project = session.Project();
-    if (project.StageCount > 1)
+    if (project.StageCount > 1) {
         project.SplitStagedProject(layout);
+        // An older layout's stages were read while being rewritten; a
+        // current one's are only split, and a bad stage must stop it alike.
+        if (layout == FileLayout::Current)
+            project.ReadEveryStage();
+    }
     fs::path converted = copy;
     converted.replace_extension(".tx5d");
     project.SaveProjectAs(converted.string());

@@ -182,6 +182,18 @@ void TProgramData::SplitStagedProject(FileLayout layout)
     readingError.Raise();
 }
 
+void TProgramData::ReadEveryStage()
+{
+    TFirstReadingError readingError;
+    for (int stage = 1; stage <= StageCount; ++stage) {
+        CurrentStage = stage;
+        readingError.RunStage(stage, [this] { ReadStageFile(); });
+    }
+    CurrentStage = 1;
+    readingError.Run([this] { ReadStageFile(); });
+    readingError.Raise();
+}
+
 void TProgramData::JoinStageFiles(const std::string& target, const std::string& source)
 {
     std::string text;
