@@ -6,13 +6,16 @@
 #include "project/TextFile.h"
 #include "session/ProjectSession.h"
 
+#include <QDir>
 #include <QTest>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <sstream>
 
 using namespace truvex;
