@@ -13,9 +13,12 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -25,7 +28,7 @@ namespace {
 
 #ifdef TRUVEX_WITH_PLOT
 const char* const kUsage =
-    "Usage: truvex-run [--help] [--plot DIR] FILE...\n"
+    "Usage: truvex-run [--help] [--plot DIR [--format png|svg|pdf] [--size WxH]] FILE...\n"
     "\n"
     "Analyses each Truvex project file (.tx5d) and writes beside it the report\n"
     "(.tx5o), the plot data (.tx5p) and the run notes (.tx5r).\n"
@@ -38,6 +41,9 @@ const char* const kUsage =
     "              curves are left out). A plot-data file (.tx5p) given as FILE\n"
     "              is drawn without analysing; the project file of the same\n"
     "              name, when present, supplies the soil layers and the wall.\n"
+    "  --format F  picture format of --plot: png (default), svg or pdf.\n"
+    "  --size WxH  picture size in pixels (default 960x720), drawn as the\n"
+    "              graph window's Save To Disk draws it.\n"
     "\n"
     "Prints one line of outcome per file, and one per file drawn. Exit status 0\n"
     "when every file was analysed (and drawn), 1 when a file could not be\n"
@@ -108,8 +114,14 @@ Outcome analyse(const std::filesystem::path& projectFile)
 
 int main(int argc, char** argv)
 {
+    // Past a file size limit a write then fails and the run reports it,
+    // instead of the signal ending the program without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::filesystem::path> files;
     std::filesystem::path plotFolder;
+#ifdef TRUVEX_WITH_PLOT
+    truvex::PictureOptions pictureOptions;
+#endif
 #ifdef TRUVEX_WITH_CONVERT
     // Converting older project files is a mode of its own.
     if (argc > 1 && std::string(argv[1]) == "--convert")
@@ -131,6 +143,15 @@ int main(int argc, char** argv)
                 return 2;
             }
             plotFolder = argv[++i];
+            continue;
+        }
+        if (argument == "--format" || argument == "--size") {
+            const std::optional<std::string> error =
+                i + 1 == argc ? argument + " needs a value" : truvex::ParsePictureOption(argument, argv[++i], pictureOptions);
+            if (error) {
+                std::cerr << "truvex-run: " << *error << "\n\n" << kUsage;
+                return 2;
+            }
             continue;
         }
 #endif
@@ -160,12 +181,15 @@ int main(int argc, char** argv)
             return Outcome{files[i].string() + ": " + error.what(), false, {}};
         }
     };
+    // One worker per core, each taking the next file not yet taken, so that
+    // a long analysis does not hold up the files behind it.
     const std::size_t workers =
         std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, files.size());
+    std::atomic<std::size_t> nextFile = 0;
     std::vector<std::thread> threads;
     for (std::size_t w = 0; w < workers; ++w)
-        threads.emplace_back([&, w] {
-            for (std::size_t i = w; i < files.size(); i += workers)
+        threads.emplace_back([&] {
+            for (std::size_t i; (i = nextFile.fetch_add(1)) < files.size();)
                 outcomes[i] = given(i);
         });
     for (std::thread& thread : threads)
@@ -180,7 +204,7 @@ int main(int argc, char** argv)
 #ifdef TRUVEX_WITH_PLOT
     // Drawing runs on this thread, after every analysis has finished.
     if (!plotFolder.empty()) {
-        truvex::PictureWriter pictures(argv[0]);
+        truvex::PictureWriter pictures(argv[0], pictureOptions);
         for (const Outcome& outcome : outcomes) {
             if (outcome.plotFile.empty())
                 continue;

@@ -23,7 +23,35 @@ struct PictureWriter::Application {
     std::unique_ptr<QGuiApplication> app;
 };
 
-PictureWriter::PictureWriter(const char* programName) : application_(std::make_unique<Application>(programName)) {}
+PictureWriter::PictureWriter(const char* programName, const PictureOptions& options)
+    : application_(std::make_unique<Application>(programName)), options_(options)
+{
+}
+
+std::optional<std::string> ParsePictureOption(const std::string& option, const std::string& value,
+                                              PictureOptions& options)
+{
+    if (option == "--format") {
+        if (value != "png" && value != "svg" && value != "pdf")
+            return "--format takes png, svg or pdf, not " + value;
+        options.format = value;
+        return std::nullopt;
+    }
+    // WxH, each side a whole number of pixels within bounds.
+    const std::size_t x = value.find('x');
+    const auto side = [&](const std::string& text) {
+        if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+            return 0;
+        return std::stoi(text);
+    };
+    const int width = x == std::string::npos ? 0 : side(value.substr(0, x));
+    const int height = x == std::string::npos ? 0 : side(value.substr(x + 1));
+    if (width < 100 || height < 100 || width > kMaxPictureSide || height > kMaxPictureSide)
+        return "--size takes WxH in pixels, each from 100 to " + std::to_string(kMaxPictureSide) + ", not " + value;
+    options.size.Width = width;
+    options.size.Height = height;
+    return std::nullopt;
+}
 
 PictureWriter::~PictureWriter() = default;
 
@@ -78,7 +106,7 @@ PictureWriter::Outcome PictureWriter::write(const std::filesystem::path& plotFil
     if (error)
         return {name + ": cannot create " + folder.string() + ": " + error.message(), false};
 
-    const std::vector<TPictureFile> files = SaveResultPictures(graphs, folder, plotFile.stem().string());
+    const std::vector<TPictureFile> files = SaveResultPictures(graphs, folder, plotFile.stem().string(), options_.size, options_.format);
     int saved = 0;
     std::string failures;
     for (const TPictureFile& file : files) {

@@ -27,6 +27,7 @@
 // with depth.
 #include "earth_pressure.h"
 
+#include "console.h"
 #include "report.h"
 #include "run_stop.h"
 #include "surcharge.h"
@@ -37,7 +38,6 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <iostream>
 #include <string>
 
 namespace truvex {
@@ -455,7 +455,7 @@ void Generator::checkNetActiveForce()
     if (force < kDepthTolerance) {
         report_.line();
         report_.line("     Net active pressure is negative.");
-        std::cerr << "Net active pressure is negative.\n";
+        writeConsoleLine("Net active pressure is negative.");
     }
 }
 
@@ -619,6 +619,7 @@ void Generator::writePressureFile(const std::filesystem::path& path)
     for (const PressurePoint& record : records)
         file << ' ' << number(record.depth) << ' ' << number(record.total) << ' ' << number(record.soil) << ' '
              << number(record.surcharge) << '\n';
+    file.close();   // the last lines reach the file only now
     if (!file)
         stopRun("ERROR -- CANNOT WRITE THE PRESSURE FILE " + path.string());
 }

@@ -3,13 +3,13 @@
 // the analysis of the project it names.
 #include "truvex/engine.h"
 
+#include "console.h"
 #include "free_format.h"
 #include "run_stop.h"
 
 #include <array>
 #include <cstdint>
 #include <fstream>
-#include <iostream>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -90,13 +90,13 @@ std::int32_t runEntry(std::int32_t interfaceCode) noexcept
     try {
         request = readHandOff();
     } catch (const HandOffError& error) {
-        std::cerr << error.what() << '\n';
+        writeConsoleLine(error.what());
         return 0;
     } catch (const std::exception&) {
         request.reset();
     }
     if (!request) {
-        std::cerr << " PLEASE CREATE AN INPUT DATA FILE AND SAVE IT\n BEFORE COMPUTATION.  TRY IT AGAIN!\n";
+        writeConsoleLine(" PLEASE CREATE AN INPUT DATA FILE AND SAVE IT\n BEFORE COMPUTATION.  TRY IT AGAIN!");
         return 0;
     }
     runProject(*request);

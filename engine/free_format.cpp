@@ -2,7 +2,7 @@
 
 #include "run_stop.h"
 
-#include <cctype>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -16,7 +16,7 @@ constexpr double kLargestMagnitude = 1.0E20;
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 bool endsItem(char c) { return isBlank(c) || c == ',' || c == '/'; }
-bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::size_t afterSign(std::string_view text, std::size_t i)
 {
@@ -51,8 +51,8 @@ bool isRealText(std::string_view text)
         return false;
     if (i == text.size())
         return true;
-    const char marker = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
-    if (marker != 'E' && marker != 'D')
+    const char marker = text[i];
+    if (marker != 'E' && marker != 'e' && marker != 'D' && marker != 'd')
         return false;
     return digitsOnlyFrom(text, afterSign(text, i + 1));
 }
@@ -89,16 +89,23 @@ FreeFormatReader::FreeFormatReader(std::istream& in, std::string sourceName)
 {
 }
 
-std::optional<std::string> FreeFormatReader::tryReadLine()
+bool FreeFormatReader::loadLine(std::string& line)
 {
-    std::string line;
     const LineRead read = readTextLine(in_, line);
     if (read == LineRead::End)
-        return std::nullopt;
+        return false;
     ++lineNumber_;
     if (read == LineRead::TooLong)
         throw RunStop("     INPUT ERROR -- LINE " + std::to_string(lineNumber_) + " OF " + sourceName_ +
                       " IS LONGER THAN " + std::to_string(kLongestLine) + " CHARACTERS");
+    return true;
+}
+
+std::optional<std::string> FreeFormatReader::tryReadLine()
+{
+    std::string line;
+    if (!loadLine(line))
+        return std::nullopt;
     return line;
 }
 
@@ -106,9 +113,14 @@ std::string FreeFormatReader::readLine()
 {
     std::optional<std::string> line = tryReadLine();
     if (!line)
-        throw RunStop("     INPUT ERROR -- " + sourceName_ + " ENDS BEFORE ITS LAST RECORD (AFTER LINE " +
-                      std::to_string(lineNumber_) + ")");
+        endedEarly();
     return *line;
+}
+
+void FreeFormatReader::endedEarly() const
+{
+    throw RunStop("     INPUT ERROR -- " + sourceName_ + " ENDS BEFORE ITS LAST RECORD (AFTER LINE " +
+                  std::to_string(lineNumber_) + ")");
 }
 
 void FreeFormatReader::beginRecord()
@@ -129,12 +141,13 @@ void FreeFormatReader::endRecord()
 
 void FreeFormatReader::nextLineOfRecord()
 {
-    line_ = readLine();
+    if (!loadLine(line_))
+        endedEarly();
     pos_ = 0;
     lineLoaded_ = true;
 }
 
-std::optional<std::string> FreeFormatReader::nextItem()
+std::optional<std::string_view> FreeFormatReader::nextItem()
 {
     if (repeatLeft_ > 0) {
         --repeatLeft_;
@@ -166,11 +179,11 @@ std::optional<std::string> FreeFormatReader::nextItem()
         while (pos_ < line_.size() && !endsItem(line_[pos_]))
             ++pos_;
         afterValue_ = true;
-        std::string item = line_.substr(start, pos_ - start);
+        const std::string_view item = std::string_view(line_).substr(start, pos_ - start);
 
         // "r*value" repeats the value r times; "r*" repeats a null value.
         const std::size_t star = item.find('*');
-        if (star != std::string::npos && star > 0 && isIntegerText(item.substr(0, star)) && item[0] != '-' &&
+        if (star != std::string_view::npos && star > 0 && isIntegerText(item.substr(0, star)) && item[0] != '-' &&
             item[0] != '+') {
             int count = 0;
             std::from_chars(item.data(), item.data() + star, count);
@@ -184,7 +197,7 @@ std::optional<std::string> FreeFormatReader::nextItem()
     }
 }
 
-void FreeFormatReader::badItem(const std::string& item, std::string_view expected) const
+void FreeFormatReader::badItem(std::string_view item, std::string_view expected) const
 {
     throw RunStop("     INPUT ERROR -- '" + shownText(item, kLongestShownItem) + "' ON LINE " + std::to_string(lineNumber_) + " OF " + sourceName_ +
                   " IS NOT " + std::string(expected));
@@ -192,7 +205,7 @@ void FreeFormatReader::badItem(const std::string& item, std::string_view expecte
 
 void FreeFormatReader::readItem(long long& target)
 {
-    std::optional<std::string> item = nextItem();
+    const std::optional<std::string_view> item = nextItem();
     if (!item)
         return;
     if (!isIntegerText(*item))
@@ -216,15 +229,21 @@ void FreeFormatReader::readItem(int& target)
 
 void FreeFormatReader::readItem(double& target)
 {
-    std::optional<std::string> item = nextItem();
+    const std::optional<std::string_view> item = nextItem();
     if (!item)
         return;
     if (!isRealText(*item))
         badItem(*item, "A NUMBER");
-    std::string text = item->front() == '+' ? item->substr(1) : *item;
-    for (char& c : text)
-        if (c == 'D' || c == 'd')
-            c = 'E';
+    std::string_view text = item->front() == '+' ? item->substr(1) : *item;
+    // std::from_chars knows only E for the exponent; a D exponent is rare
+    // enough to pay for a copy.
+    const auto isD = [](char c) { return c == 'D' || c == 'd'; };
+    std::string withExponentE;
+    if (std::any_of(text.begin(), text.end(), isD)) {
+        withExponentE = text;
+        std::replace_if(withExponentE.begin(), withExponentE.end(), isD, 'E');
+        text = withExponentE;
+    }
     double value = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     if (result.ec != std::errc() || std::fabs(value) > kLargestMagnitude)

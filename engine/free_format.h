@@ -56,16 +56,19 @@ private:
     void readItem(double& target);
 
     // The next item of the record as text, or nothing for a null value or
-    // after a "/".
-    std::optional<std::string> nextItem();
+    // after a "/". The text lives in the current line (or the repeated
+    // item) until the next item is taken.
+    std::optional<std::string_view> nextItem();
+    bool loadLine(std::string& line);
     void nextLineOfRecord();
-    [[noreturn]] void badItem(const std::string& item, std::string_view expected) const;
+    [[noreturn]] void endedEarly() const;
+    [[noreturn]] void badItem(std::string_view item, std::string_view expected) const;
 
     std::istream& in_;
     std::string sourceName_;
     int lineNumber_ = 0;
 
-    std::string line_;
+    std::string line_;          // its storage kept from line to line
     std::size_t pos_ = 0;
     bool lineLoaded_ = false;
     bool slashSeen_ = false;

@@ -6,11 +6,17 @@
 // asterisks (also an exponent beyond two digits); output stops at the first
 // value field with no value left; a layout given more values than it has
 // fields ends the line and starts again from its first field.
+//
+// A layout is parsed once into a LineLayout; the writers of the run's files
+// keep theirs in a LayoutCache, so that a line costs only its formatting.
 #pragma once
 
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -18,30 +24,106 @@ namespace truvex {
 
 using LayoutValue = std::variant<long long, double, std::string>;
 
-// The formatted lines, each ended by '\n'. Throws std::logic_error for a
-// malformed layout or a value of the wrong kind for its field (programming
-// errors, never caused by input data).
-std::string formatLayout(std::string_view layout, const std::vector<LayoutValue>& values);
+// A value handed to a layout, its text only referred to: valid while the
+// line is formatted.
+class LayoutArgument {
+public:
+    enum class Kind { Integer, Real, Text };
 
-inline LayoutValue layoutValue(long long value) { return value; }
-inline LayoutValue layoutValue(double value) { return value; }
-inline LayoutValue layoutValue(std::string value) { return value; }
+    LayoutArgument(long long value) : kind_(Kind::Integer), integer_(value) {}
+    LayoutArgument(double value) : kind_(Kind::Real), real_(value) {}
+    LayoutArgument(std::string_view value) : kind_(Kind::Text), text_(value) {}
+    LayoutArgument(const LayoutValue& value);
+
+    Kind kind() const { return kind_; }
+    long long integer() const { return integer_; }
+    double real() const { return real_; }
+    std::string_view text() const { return text_; }
+
+private:
+    Kind kind_;
+    long long integer_ = 0;
+    double real_ = 0;
+    std::string_view text_;
+};
 
 template <class T>
-LayoutValue toLayoutValue(const T& value)
+LayoutArgument toLayoutArgument(const T& value)
 {
     if constexpr (std::is_integral_v<T>)
-        return layoutValue(static_cast<long long>(value));
+        return LayoutArgument(static_cast<long long>(value));
     else if constexpr (std::is_floating_point_v<T>)
-        return layoutValue(static_cast<double>(value));
+        return LayoutArgument(static_cast<double>(value));
     else
-        return layoutValue(std::string(value));
+        return LayoutArgument(std::string_view(value));
 }
+
+// A layout parsed into its items, groups and repeat counts expanded.
+class LineLayout {
+public:
+    enum class ItemKind { Blanks, Text, Integer, Fixed, Exponent, Chars, NewLine, Scale };
+
+    struct Item {
+        ItemKind kind = ItemKind::Text;
+        int width = 0;        // field width; Blanks: count; Scale: the factor
+        int digits = -1;      // Integer: minimum digits; Fixed/Exponent: digits after the point
+        std::string text;     // Text
+    };
+
+    // Throws std::logic_error for a malformed layout (a programming error,
+    // never caused by input data).
+    explicit LineLayout(std::string_view layout);
+
+    // Appends the formatted lines, each ended by '\n'. Throws
+    // std::logic_error for a value of the wrong kind for its field.
+    void append(std::string& out, std::span<const LayoutArgument> values) const;
+
+private:
+    std::string layout_;   // the text, for messages
+    std::vector<Item> items_;
+};
+
+// Parsed layouts by their text. Each writer owns one, so runs on several
+// threads share nothing.
+class LayoutCache {
+public:
+    const LineLayout& layout(std::string_view text);
+
+    // Appends the lines of `layoutText` applied to `values`.
+    template <class... Args>
+    void append(std::string& out, std::string_view layoutText, const Args&... values)
+    {
+        const LayoutArgument arguments[] = {toLayoutArgument(values)..., LayoutArgument(0LL)};
+        layout(layoutText).append(out, std::span(arguments, sizeof...(Args)));
+    }
+
+    template <class... Args>
+    std::string format(std::string_view layoutText, const Args&... values)
+    {
+        std::string out;
+        append(out, layoutText, values...);
+        return out;
+    }
+
+private:
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    std::unordered_map<std::string, LineLayout, TextHash, std::equal_to<>> layouts_;
+};
+
+// The formatted lines, each ended by '\n'. Parses the layout on every call:
+// for lines written once; writers of many lines use a LayoutCache.
+std::string formatLayout(std::string_view layout, const std::vector<LayoutValue>& values);
 
 template <class... Args>
 std::string format(std::string_view layout, const Args&... args)
 {
-    return formatLayout(layout, std::vector<LayoutValue>{toLayoutValue(args)...});
+    const LayoutArgument values[] = {toLayoutArgument(args)..., LayoutArgument(0LL)};
+    std::string out;
+    LineLayout(layout).append(out, std::span(values, sizeof...(Args)));
+    return out;
 }
 
 }  // namespace truvex

@@ -1,15 +1,22 @@
 #include "plot_data.h"
 
+#include <array>
+#include <charconv>
 #include <string>
 
 namespace truvex {
 namespace {
 
+// A free-form line of integers, each after one blank. A few short numbers
+// stay within the string's own storage.
 void writeIntegers(TextOutput& plot, std::initializer_list<long long> values)
 {
     std::string line;
-    for (long long value : values)
-        line += " " + std::to_string(value);
+    for (long long value : values) {
+        std::array<char, 24> digits;
+        line += ' ';
+        line.append(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr);
+    }
     plot.line(line);
 }
 

@@ -234,7 +234,7 @@ void generateStiffClayWithFreeWater(PyGeneration& generation, int layerIndex)
                                                          {"GAMMA AVG", generation.unitWeight(), d.unitWeight},
                                                          {"E50", "", d.e50}});
             curve.heading.push_back("");
-            curve.heading.push_back(formatLine("(5X, 'AS =', F8.4, 5X, 'AC =', F8.4)", as, ac));
+            curve.heading.push_back(formatLine(generation.layouts(), "(5X, 'AS =', F8.4, 5X, 'AC =', F8.4)", as, ac));
             addToHeading(curve, generation.pointHeads(true));
 
             const double asY50 = as * y50;

@@ -114,7 +114,8 @@ StrengthPoint interpolatedPoint(const StrengthPoint& top, const StrengthPoint& b
 
 // A line of text cells, each right-aligned in its column, written through a
 // layout of blanks and quoted texts.
-std::string alignedCells(int indent, const std::vector<std::pair<std::string, std::size_t>>& cells)
+std::string alignedCells(LayoutCache& layouts, int indent,
+                         const std::vector<std::pair<std::string, std::size_t>>& cells)
 {
     std::string layout = "(" + std::to_string(indent) + "X";
     for (const auto& [text, width] : cells) {
@@ -124,7 +125,7 @@ std::string alignedCells(int indent, const std::vector<std::pair<std::string, st
         if (!text.empty())
             layout += ", '" + text + "'";
     }
-    return formatLine(layout + ")");
+    return formatLine(layouts, layout + ")");
 }
 
 const char* soilTypeLine(int soilType)
@@ -191,8 +192,8 @@ void printProfile(TextOutput& report, const PyProfile& profile, const PyGenerati
     report.write("(6X, 'DISTRIBUTION OF EFFECTIVE UNIT WEIGHT WITH DEPTH')");
     report.write("(6X, I3, ' POINTS')", weights.size());
     report.line();
-    report.line(alignedCells(5, {{"DEPTH", 15}, {"UNIT WEIGHT", 15}}));
-    report.line(alignedCells(5, {{labels.length, 15}, {generation.unitWeight(), 15}}));
+    report.line(alignedCells(report.layouts(), 5, {{"DEPTH", 15}, {"UNIT WEIGHT", 15}}));
+    report.line(alignedCells(report.layouts(), 5, {{labels.length, 15}, {generation.unitWeight(), 15}}));
     for (const UnitWeightPoint& point : weights)
         report.write("(5X, 2E15.4)", h + point.x, point.unitWeight);
 
@@ -201,11 +202,11 @@ void printProfile(TextOutput& report, const PyProfile& profile, const PyGenerati
     report.write("(6X, 'DISTRIBUTION OF STRENGTH PARAMETERS WITH DEPTH')");
     report.write("(6X, I3, ' POINTS')", strengths.size());
     report.line();
-    report.line(alignedCells(5, {{"DEPTH", 15}, {"S", 15}, {"PHI,DEGREES", 15}, {"E50", 15}}));
-    report.line(alignedCells(5, {{labels.length, 15}, {generation.stress(), 15}}));
+    report.line(alignedCells(report.layouts(), 5, {{"DEPTH", 15}, {"S", 15}, {"PHI,DEGREES", 15}, {"E50", 15}}));
+    report.line(alignedCells(report.layouts(), 5, {{labels.length, 15}, {generation.stress(), 15}}));
     for (const StrengthPoint& point : strengths) {
         const std::string e50 = point.e50 <= kNoE50 ? std::string(10, ' ') + "-----"
-                                                    : formatLine("(E15.4)", point.e50);
+                                                    : formatLine(report.layouts(), "(E15.4)", point.e50);
         report.write("(5X, 2E15.4, F15.2, A)", h + point.x, point.strength, point.friction * 180.0 / kEnginePi, e50);
     }
 
@@ -214,7 +215,7 @@ void printProfile(TextOutput& report, const PyProfile& profile, const PyGenerati
         report.write("(6X, 'REDUCTION FACTORS FOR CLOSELY-SPACED WALL ELEMENTS')");
         report.line();
         report.write("('      DEPTH     P-FACTOR     Y-FACTOR')");
-        report.line(alignedCells(0, {{labels.length, 11}}));
+        report.line(alignedCells(report.layouts(), 0, {{labels.length, 11}}));
         for (const PyModification& row : profile.modifications())
             report.write("(1X, E10.3, 2X, E11.4, 2X, E11.4)", row.depth, row.pMultiplier, row.yMultiplier);
     }
@@ -484,7 +485,7 @@ std::vector<std::string> PyGeneration::parameterHeading(const std::vector<Parame
     std::vector<std::pair<std::string, std::size_t>> titles;
     std::vector<std::pair<std::string, std::size_t>> units;
     std::string valueLayout = "(5X";
-    std::vector<LayoutValue> values;
+    std::vector<LayoutArgument> values;
     for (const ParameterColumn& column : columns) {
         const std::size_t width = std::max<std::size_t>(12, column.title.size() + 2);
         titles.emplace_back(column.title, width);
@@ -492,14 +493,17 @@ std::vector<std::string> PyGeneration::parameterHeading(const std::vector<Parame
         valueLayout += ", E" + std::to_string(width) + ".4";
         values.emplace_back(column.value);
     }
-    return {alignedCells(5, titles), alignedCells(5, units), trimmedLine(formatLayout(valueLayout + ")", values))};
+    std::string valueLine;
+    layouts().layout(valueLayout + ")").append(valueLine, values);
+    return {alignedCells(layouts(), 5, titles), alignedCells(layouts(), 5, units),
+            trimmedLine(std::move(valueLine))};
 }
 
 std::vector<std::string> PyGeneration::pointHeads(bool withCommas) const
 {
     const std::string comma = withCommas ? "," : "";
-    return {"", alignedCells(5, {{"Y" + comma, 16}, {"P" + comma, 16}}),
-            alignedCells(5, {{labels_.length, 16}, {forcePerLength(), 16}})};
+    return {"", alignedCells(layouts(), 5, {{"Y" + comma, 16}, {"P" + comma, 16}}),
+            alignedCells(layouts(), 5, {{labels_.length, 16}, {forcePerLength(), 16}})};
 }
 
 std::string PyGeneration::forcePerLength() const { return labels_.force + "/" + labels_.lengthShort; }

@@ -185,6 +185,9 @@ public:
     std::vector<std::string> parameterHeading(const std::vector<ParameterColumn>& columns) const;
     std::vector<std::string> pointHeads(bool withCommas) const;
 
+    // The report's parsed layouts, for the lines of the curves' headings.
+    LayoutCache& layouts() const { return report_.layouts(); }
+
     // Unit labels of compound quantities.
     std::string forcePerLength() const;
     std::string stress() const;
@@ -213,7 +216,15 @@ double tableValue(std::span<const double> at, std::span<const double> values, do
 // Formatted text without its final line end and trailing blanks.
 std::string trimmedLine(std::string text);
 
-// One report line through the layout notation, without its line end.
+// One report line through the layout notation, without its line end: with
+// the report's parsed layouts for lines of every curve, without for the
+// lines of a warning.
+template <class... Args>
+std::string formatLine(LayoutCache& layouts, std::string_view layout, const Args&... values)
+{
+    return trimmedLine(layouts.format(layout, values...));
+}
+
 template <class... Args>
 std::string formatLine(std::string_view layout, const Args&... values)
 {

@@ -3,6 +3,7 @@
 // short-term case and its long-term case, or the construction stages).
 #include "truvex/engine.h"
 
+#include "console.h"
 #include "free_format.h"
 #include "model_input.h"
 #include "plot_data.h"
@@ -13,7 +14,6 @@
 
 #include <ctime>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -119,8 +119,13 @@ RunSummary Run::execute()
     writeEndOfAnalysis(report_);
     writeResultsSection(plot_, plotBlockCode_, unitsCode_, lastSolution_.stations);
     for (std::size_t i = 0; i < std::size(outputs); ++i)
-        if (!outputs[i].first->commit())
-            return fileError("CANNOT WRITE " + (outputNames[i] + shownText(outputs[i].second->string())));
+        if (!outputs[i].first->commit()) {
+            // A full disk or a file size limit: the report may not be able
+            // to say so, standard error can.
+            const std::string message = "CANNOT WRITE " + (outputNames[i] + shownText(outputs[i].second->string()));
+            writeConsoleLine("     ERROR -- " + message);
+            return fileError(message);
+        }
     return summary_;
 }
 
@@ -142,7 +147,7 @@ void Run::stopRun(const std::string& message, bool alsoToConsole)
 {
     report_.line(message);
     if (alsoToConsole)
-        std::cerr << message << '\n';
+        writeConsoleLine(message);
     summary_.status = RunSummary::Status::InputError;
     summary_.message = message.substr(message.find_first_not_of(' '));
 }

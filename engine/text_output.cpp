@@ -47,6 +47,9 @@ bool TextOutput::open(const std::filesystem::path& path)
     temporary_ = createTemporaryBeside(path);
     if (temporary_.empty())
         return false;
+    // The lines come in blocks already gathered: the stream passes them on
+    // without a buffer of its own.
+    stream_.rdbuf()->pubsetbuf(nullptr, 0);
     stream_.open(temporary_, std::ios::out | std::ios::trunc | std::ios::binary);
     if (!stream_.is_open()) {
         discard();
@@ -60,6 +63,7 @@ bool TextOutput::commit()
 {
     if (temporary_.empty())
         return false;
+    writePending();
     stream_.close();
     if (stream_.fail() || std::rename(temporary_.c_str(), target_.c_str()) != 0) {
         discard();
@@ -69,8 +73,18 @@ bool TextOutput::commit()
     return true;
 }
 
+void TextOutput::writePending()
+{
+    // A stream that failed stays failed: what follows a lost block is not
+    // written either.
+    if (stream_.is_open() && stream_.good())
+        stream_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+    pending_.clear();
+}
+
 void TextOutput::discard()
 {
+    pending_.clear();
     if (stream_.is_open())
         stream_.close();
     if (!temporary_.empty()) {

@@ -8,6 +8,10 @@
 // place is replaced, never followed. A number that is not finite is never
 // written: it ends the run. An output that was never opened takes every line
 // and keeps none.
+//
+// Lines are gathered in memory and written in blocks of 64 KiB; the
+// stream's state is checked after every block, and once a write has failed
+// nothing more is written and commit() reports the failure.
 #pragma once
 
 #include "layout_format.h"
@@ -16,6 +20,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -45,15 +50,26 @@ public:
     void write(std::string_view layout, const Args&... values)
     {
         (requireFinite(values), ...);
-        stream_ << format(layout, values...);
+        layouts_.append(pending_, layout, values...);
+        writeFullBlock();
     }
 
-    void line(std::string_view text = {}) { stream_ << text << '\n'; }
+    // The layouts this file's lines are written in, for lines formatted
+    // now and written later.
+    LayoutCache& layouts() { return layouts_; }
+
+    void line(std::string_view text = {})
+    {
+        pending_ += text;
+        pending_ += '\n';
+        writeFullBlock();
+    }
 
     void blankLines(int count)
     {
-        for (int i = 0; i < count; ++i)
-            stream_ << '\n';
+        if (count > 0)
+            pending_.append(static_cast<std::size_t>(count), '\n');
+        writeFullBlock();
     }
 
 private:
@@ -65,11 +81,21 @@ private:
                 throw RunStop(kNotFinite);
     }
 
+    static constexpr std::size_t kBlockSize = 64 * 1024;
+
+    void writeFullBlock()
+    {
+        if (pending_.size() >= kBlockSize)
+            writePending();
+    }
+    void writePending();
     void discard();
 
     std::filesystem::path target_;
     std::filesystem::path temporary_;
     std::ofstream stream_;
+    LayoutCache layouts_;
+    std::string pending_;   // lines not yet written; its storage is kept between blocks
 };
 
 }  // namespace truvex

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building and testing Truvex needs.
 set -euo pipefail
-packages=(cmake g++ make pkgconf libgtest-dev libbenchmark-dev
+packages=(cmake g++ make pkgconf libgtest-dev libbenchmark-dev poppler-utils
           qt6-base-dev qt6-svg-dev libxlsxwriter-dev libminizip-dev
           libglu1-mesa-dev libgl1-mesa-dri xvfb xauth fonts-dejavu-core)
 missing=()

@@ -18,4 +18,12 @@ fi
 mkdir -p "$1"
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
   "$tool" "$1" "$root/examples/basement-three-stages-si.tx5d"
-ls "$1"/main-window.png "$1"/data-menu.png "$1"/options-menu.png "$1"/after-run.png
+# A graph window: zoomed in, its legend dragged, a stage hidden.
+graphs="$root/build/bin/graph_screenshots"
+if [ ! -x "$graphs" ]; then
+  echo "$graphs is missing: build it with cmake --build --preset default --target graph_screenshots" >&2
+  exit 1
+fi
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" "$graphs" "$1"
+ls "$1"/main-window.png "$1"/data-menu.png "$1"/options-menu.png "$1"/after-run.png \
+  "$1"/graph-window.png "$1"/graph-window-zoomed.png "$1"/graph-window-legend-hidden.png

@@ -61,11 +61,11 @@ struct Result {
 };
 
 // Runs truvex-run in `folder` with `arguments` (already quoted for the
-// shell), with TMPDIR set to `tmp`.
-Result runIn(const fs::path& folder, const std::string& arguments, const fs::path& tmp)
+// shell), with TMPDIR set to `tmp`, after the shell command `before`.
+Result runIn(const fs::path& folder, const std::string& arguments, const fs::path& tmp, const std::string& before = "")
 {
-    const std::string command = "cd '" + folder.string() + "' && TMPDIR='" + tmp.string() + "' '" TRUVEX_RUN "' " +
-                                arguments + " 2>&1";
+    const std::string command = "cd '" + folder.string() + "' && " + before + "TMPDIR='" + tmp.string() + "' '" TRUVEX_RUN
+                                "' " + arguments + " 2>&1";
     Result result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
@@ -161,5 +161,18 @@ TEST_P(TruvexRunTest, LeavesOthersFilesAloneAndGoesOn)
 
 INSTANTIATE_TEST_SUITE_P(Calls, TruvexRunTest, testing::ValuesIn(cliCases()),
                          [](const testing::TestParamInfo<CliCase>& info) { return info.param.name; });
+
+// A file size limit (30 kB, in the shell's 512-byte blocks) stands in for a
+// full disk: the report of the seven-soil example cannot be written whole.
+TEST(TruvexRunOutputs, FailedWriteFailsTheCall)
+{
+    Folder folder, tmp;
+    writeFile(folder.path() / "wall.tx5d",
+              readFile(fs::path(TRUVEX_EXAMPLES_DIR) / "bored-pile-wall-seven-soil-types-si.tx5d"));
+    const Result result = runIn(folder.path(), "wall.tx5d", tmp.path(), "ulimit -f 60 && ");
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_NE(result.output.find("     ERROR -- CANNOT WRITE THE REPORT FILE "), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("wall.tx5d: CANNOT WRITE THE REPORT FILE "), std::string::npos) << result.output;
+}
 
 }  // namespace

@@ -43,6 +43,7 @@ TMainForm::TMainForm(std::unique_ptr<QSettings> store, QWidget* parent)
       mdiArea_(new QMdiArea(this)),
       status_(new QLabel(this)),
       menus_(new TMainMenus(*this)),
+      plotWindows_(mdiArea_),
       session_(WindowEvents()),
       files_(session_, settings_, *store_, *this),
       run_(session_, RunCallbacks())
@@ -63,7 +64,12 @@ TMainForm::TMainForm(std::unique_ptr<QSettings> store, QWidget* parent)
     ProjectChanged();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm()
+{
+    // The child windows are deleted after the members, by the base class;
+    // the area must not report their activation to a half-destroyed window.
+    disconnect(mdiArea_, nullptr, this, nullptr);
+}
 
 TProjectEvents TMainForm::WindowEvents()
 {
@@ -323,6 +329,24 @@ void TMainForm::ShowControlOptions()
         controlOptions_ = AddChild(dialog);
     }
     mdiArea_->setActiveSubWindow(controlOptions_);
+}
+
+void TMainForm::ShowGraph(Command command)
+{
+    TResultGraphs& graphs = session_.Graphs();
+    TGraphPlot* graph = nullptr;
+    switch (command) {
+    case Command::GraphPY: graph = &graphs.pltPY; break;
+    case Command::GraphDeflection: graph = &graphs.pltDef; break;
+    case Command::GraphMoment: graph = &graphs.pltMom; break;
+    case Command::GraphShear: graph = &graphs.pltShear; break;
+    case Command::GraphReaction: graph = &graphs.pltSoil; break;
+    case Command::GraphDMS: graph = &graphs.pltDMS; break;
+    case Command::GraphPressure: graph = &graphs.pltLD; break;
+    case Command::GraphPressureCombined: graph = &graphs.PltCombine; break;
+    default: return;
+    }
+    plotWindows_.ShowPlot(*graph);
 }
 
 // ---- Files and documents -----------------------------------------------

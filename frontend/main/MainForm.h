@@ -7,6 +7,7 @@
 #include "MainMenus.h"
 #include "Settings.h"
 #include "run/AnalysisRun.h"
+#include "main/windows/PlotWindows.h"
 #include "session/ProjectSession.h"
 #include "widgets/InfoBox.h"
 
@@ -81,6 +82,8 @@ private:
     void OpenHelpDocument(Command command);
     void ShowAbout();
     void ShowControlOptions();
+    // The graph of a Graphics command in its window.
+    void ShowGraph(Command command);
     QMdiSubWindow* AddChild(QWidget* child);
     void ArrangeIcons();
 
@@ -98,7 +101,6 @@ private:
     void ShowStagedConstructionDialog(Command command, bool /*modal*/) { NotAvailableYet(command); }
     void ShowSideView(Command command) { NotAvailableYet(command); }
     void Show3DView(Command command) { NotAvailableYet(command); }
-    void ShowGraph(Command command) { NotAvailableYet(command); }
     void ExportPlots(Command command) { NotAvailableYet(command); }
 
     InformationHandler showInformation_ = truvex::ShowInformation;
@@ -109,6 +111,7 @@ private:
     TMainMenus* menus_;
     QPointer<QMdiSubWindow> activeChild_;
     QPointer<QMdiSubWindow> controlOptions_;
+    TPlotWindows plotWindows_;
     // The session calls back into the window while it is made: every member
     // it reaches comes before it.
     ProjectSession session_;

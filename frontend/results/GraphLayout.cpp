@@ -76,4 +76,28 @@ TGraphLayout ComputeBitmapLayout(const TGraphPlot& graph, const TDrawSurface& su
     return layout;
 }
 
+TGraphLayout ComputePrintLayout(const TGraphPlot& graph, const TDrawSurface& s)
+{
+    const int f = BaseTextHeight(graph, s);
+    TGraphLayout layout;
+    TPixelRect& plot = layout.Plot;
+    plot.Left = s.L + 2 * f + s.Px / 8 + f / 8;
+    plot.Right = s.R;
+    if (graph.XOnTop) {
+        plot.Top = s.T + 2 * f + s.Py / 8 + f / 8;
+        plot.Bottom = s.B;
+    } else {
+        plot.Top = s.T;
+        plot.Bottom = s.B - 2 * f - s.Py / 8 - f / 8;
+    }
+    if (!graph.GraphTitle.empty()) {
+        if (graph.TitleAtTop)
+            plot.Top += s.Py / 4;
+        else
+            plot.Bottom -= s.Py / 2;
+    }
+    placeStripAndPanels(graph, s, f, s.Px, layout);
+    return layout;
+}
+
 }  // namespace truvex

@@ -36,4 +36,9 @@ TGraphLayout ComputeLayout(const TGraphPlot& graph, const TDrawSurface& surface)
 // the title and with a soil column half an inch wide.
 TGraphLayout ComputeBitmapLayout(const TGraphPlot& graph, const TDrawSurface& surface);
 
+// Layout on a printer page: the plot area reaches the surface's right
+// edge (and its bottom, or its top for graphs with the x axis below); a
+// title takes a quarter inch at the top or half an inch at the bottom.
+TGraphLayout ComputePrintLayout(const TGraphPlot& graph, const TDrawSurface& surface);
+
 }  // namespace truvex

@@ -15,42 +15,52 @@ bool GraphHasCurves(const TGraphPlot& graph)
     return graph.Curves.Count() > 0 && graph.Curves.PointCount() > 1;
 }
 
+namespace {
+
+// The opened view of a graph and its legend placed a sixteenth of an inch
+// inside the lower right corner of the plot area.
+struct PreparedPicture {
+    TGraphView view;
+    TLegendPlacement legend;
+};
+
+std::optional<PreparedPicture> preparePicture(const TGraphPlot& graph, const TPictureSize& size)
+{
+    PreparedPicture picture;
+    if (size.Width <= 0 || size.Height <= 0 || !picture.view.Open(graph))
+        return std::nullopt;
+    const TDrawSurface surface = SavedPictureSurface(size);
+    const TPixelRect plot = ComputeBitmapLayout(graph, surface).Plot;
+    QImage probe(1, 1, QImage::Format_RGB32);
+    QPainter painter(&probe);
+    const TPixelPoint legend = PictureLegendSize(painter, graph, surface);
+    if (plot.Width() > 0 && plot.Height() > 0) {
+        picture.legend.Left = std::max(0.0, double(plot.Width() - legend.X - size.Ppi / 16) / plot.Width());
+        picture.legend.Top = std::max(0.0, double(plot.Height() - legend.Y - size.Ppi / 16) / plot.Height());
+    }
+    return picture;
+}
+
+}  // namespace
+
 QImage RenderGraphPicture(const TGraphPlot& graph, const TPictureSize& size)
 {
-    TGraphView view;
-    if (size.Width <= 0 || size.Height <= 0 || !view.Open(graph))
-        return {};
-    TDrawSurface surface;
-    surface.R = size.Width;
-    surface.B = size.Height;
-    surface.Px = surface.Py = size.Ppi;
-    surface.ForOutput = true;
-    surface.IntoBitmap = true;
-    // Laid out as on a window, so that the soil column is wide enough for
-    // the layer names.
-    view.Layout = ComputeLayout(graph, surface);
+    const std::optional<PreparedPicture> picture = preparePicture(graph, size);
+    return picture ? RenderSavedGraph(graph, picture->view, size, picture->legend) : QImage();
+}
 
-    QImage image(size.Width, size.Height, QImage::Format_RGB32);
-    const int dotsPerMeter = static_cast<int>(std::lround(size.Ppi / 0.0254));
-    image.setDotsPerMeterX(dotsPerMeter);
-    image.setDotsPerMeterY(dotsPerMeter);
-    QPainter painter(&image);
-
-    // The legend's place as a fraction of the plot area, so that the box
-    // ends a sixteenth of an inch inside its lower right corner.
-    const TPixelRect& plot = view.Layout.Plot;
-    const TPixelPoint legend = PictureLegendSize(painter, graph, surface);
-    TLegendPlacement placement;
-    if (plot.Width() > 0 && plot.Height() > 0) {
-        placement.Left = std::max(0.0, double(plot.Width() - legend.X - size.Ppi / 16) / plot.Width());
-        placement.Top = std::max(0.0, double(plot.Height() - legend.Y - size.Ppi / 16) / plot.Height());
-    }
-    DrawGraph(painter, graph, view, surface, placement);
-    return image;
+std::optional<std::string> SaveGraphPictureFile(const std::filesystem::path& file, const TGraphPlot& graph,
+                                                const TPictureSize& size)
+{
+    const std::optional<PreparedPicture> picture = preparePicture(graph, size);
+    if (!picture)
+        return "the graph cannot be scaled";
+    return SaveGraphPicture(file, graph, picture->view, size, picture->legend);
 }
 
 std::vector<TPictureFile> SaveResultPictures(TResultGraphs& graphs, const std::filesystem::path& folder,
-                                             const std::string& projectName, const TPictureSize& size)
+                                             const std::string& projectName, const TPictureSize& size,
+                                             const std::string& format)
 {
     struct Picture {
         TGraphPlot* graph;
@@ -83,14 +93,10 @@ std::vector<TPictureFile> SaveResultPictures(TResultGraphs& graphs, const std::f
         if (!picture.offered)
             continue;
         TPictureFile file;
-        file.Path = folder / (projectName + "-" + picture.name + ".png");
-        const QImage image = RenderGraphPicture(*picture.graph, size);
-        if (image.isNull())
-            file.Message = "the graph cannot be scaled";
-        else if (!image.save(QString::fromStdString(file.Path.string()), "PNG"))
-            file.Message = "cannot write the picture";
-        else
-            file.Saved = true;
+        file.Path = folder / (projectName + "-" + picture.name + "." + format);
+        const std::optional<std::string> failure = SaveGraphPictureFile(file.Path, *picture.graph, size);
+        file.Saved = !failure;
+        file.Message = failure.value_or("");
         files.push_back(std::move(file));
     }
     return files;

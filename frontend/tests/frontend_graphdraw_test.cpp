@@ -50,7 +50,7 @@ TGraphView ViewOf(const TGraphPlot& graph)
     TDrawSurface surface;
     surface.R = kSize.Width;
     surface.B = kSize.Height;
-    view.Layout = ComputeLayout(graph, surface);
+    view.Layout = ComputeBitmapLayout(graph, surface);
     return view;
 }
 
@@ -195,7 +195,9 @@ void GraphDrawTest::threePanelPictureWithSoilColumn()
         const int top = layer == 0 ? view.ToPixel(graph, 0, 0, 0).Y
                                    : view.ToPixel(graph, 0, 0, graph.LayerLines.Point(layer - 1, 0).Y).Y;
         const int bottom = view.ToPixel(graph, 0, 0, graph.LayerLines.Point(layer, 0).Y).Y;
-        QVERIFY(IsBlack(image, strip.Left, (top + bottom) / 2));
+        // Outlined (a saved picture's strip is narrower than the names,
+        // which cover the outline in the middle of the band).
+        QVERIFY(IsBlack(image, strip.Left, top + 2));
         // The pattern between the outline and the name.
         const int patterned = DarkPixels(image, strip.Left + 3, top + 3, strip.Right - 4, top + (bottom - top) / 3);
         QVERIFY2(patterned > 10, qPrintable(QString("layer %1: %2").arg(layer).arg(patterned)));

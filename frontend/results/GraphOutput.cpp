@@ -1,0 +1,229 @@
+#include "GraphOutput.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+
+#include <algorithm>
+#include <cmath>
+
+namespace truvex {
+
+namespace {
+
+constexpr unsigned flagBit(TPageSetupFlag flag) { return unsigned(flag); }
+
+// The window's text height at the screen resolution the graphs are designed
+// for; other surfaces get the same physical size.
+constexpr int kScreenPpi = 96;
+
+}  // namespace
+
+void TPageSetupValues::SetOptions(unsigned options)
+{
+    // Of each exclusive pair the flag newly added wins; given both at once,
+    // the default minimum margins and hundredths of a millimetre do.
+    const auto resolve = [&](TPageSetupFlag first, TPageSetupFlag second) {
+        const unsigned a = flagBit(first), b = flagBit(second);
+        if ((options & a) && (options & b))
+            options &= (options_ & b) && !(options_ & a) ? ~b : ~a;
+        if ((options & a) && (options & b))
+            options &= ~b;
+    };
+    resolve(TPageSetupFlag::poDefaultMinMargins, TPageSetupFlag::poMinMargins);
+    resolve(TPageSetupFlag::poHundredthsOfMillimeters, TPageSetupFlag::poThousandthsOfInches);
+    options_ = options;
+}
+
+void TPageSetupValues::Add(TPageSetupFlag flag)
+{
+    SetOptions(options_ | flagBit(flag));
+}
+
+void TPageSetupValues::SetAllMargins(int value)
+{
+    for (int side = 0; side < 4; ++side)
+        setMargin(side, value);
+}
+
+void TPageSetupValues::setMargin(int side, int value)
+{
+    margins_[side] = std::max(value, minMargins_[side]);
+}
+
+void TPageSetupValues::setMinMargin(int side, int value)
+{
+    minMargins_[side] = std::min(value, margins_[side]);
+}
+
+double TPageSetupValues::ToInches(int value) const
+{
+    return Has(TPageSetupFlag::poThousandthsOfInches) ? value / 1000.0 : value / 2540.0;
+}
+
+int TPageSetupValues::FromInches(double inches) const
+{
+    return static_cast<int>(std::lround(inches * (Has(TPageSetupFlag::poThousandthsOfInches) ? 1000.0 : 2540.0)));
+}
+
+TPageSetupValues GraphWindowPageSetup()
+{
+    TPageSetupValues setup;
+    setup.SetOptions(flagBit(TPageSetupFlag::poDefaultMinMargins) | flagBit(TPageSetupFlag::poThousandthsOfInches));
+    setup.SetAllMargins(1000);
+    return setup;
+}
+
+std::string PageSetupError(const std::string& step, const std::string& cause)
+{
+    return "Error in " + step + "\r" + cause;
+}
+
+TDrawSurface PrintSurface(const TPageSetupValues& setup, const TPrinterPage& page)
+{
+    const auto pixels = [&](int margin, int ppi, int unprintable) {
+        return std::max(static_cast<int>(std::lround(setup.ToInches(margin) * ppi)), unprintable);
+    };
+    const int left = pixels(setup.MarginLeft(), page.Px, page.OffX);
+    const int top = pixels(setup.MarginTop(), page.Py, page.OffY);
+    const int right = pixels(setup.MarginRight(), page.Px, page.OffX);
+    const int bottom = pixels(setup.MarginBottom(), page.Py, page.OffY);
+    TDrawSurface surface;
+    surface.L = left - page.OffX;
+    surface.T = top - page.OffY;
+    surface.R = page.Width + page.OffX - right;
+    surface.B = page.Height + page.OffY - bottom;
+    surface.Px = page.Px;
+    surface.Py = page.Py;
+    surface.FontHeight = TDrawSurface{}.FontHeight * page.Py / kScreenPpi;
+    surface.ForOutput = true;
+    surface.IntoBitmap = false;
+    return surface;
+}
+
+void DrawPrintedGraph(QPainter& painter, const TGraphPlot& graph, const TGraphView& view,
+                      const TPageSetupValues& setup, const TPrinterPage& page, const TLegendPlacement& legend)
+{
+    const TDrawSurface surface = PrintSurface(setup, page);
+    TGraphView printed = view;
+    printed.Layout = ComputePrintLayout(graph, surface);
+    DrawGraph(painter, graph, printed, surface, legend);
+}
+
+TPixelPoint BitmapSize(const TSaveAttributes& attributes)
+{
+    // Absurd sizes stop at a bound no image can have, so that they end in
+    // the out-of-memory message rather than in an overflow.
+    static constexpr double kBound = 1 << 20;
+    const auto pixels = [](double value) {
+        return static_cast<int>(std::lround(std::isfinite(value) ? std::clamp(value, 0.0, kBound) : kBound));
+    };
+    return {pixels(attributes.Ppi * attributes.Width), pixels(attributes.Ppi * attributes.Height)};
+}
+
+TDrawSurface SavedPictureSurface(const TPictureSize& size)
+{
+    TDrawSurface surface;
+    surface.R = size.Width;
+    surface.B = size.Height;
+    surface.Px = surface.Py = size.Ppi;
+    surface.ForOutput = true;
+    surface.IntoBitmap = true;
+    return surface;
+}
+
+void DrawSavedGraph(QPainter& painter, const TGraphPlot& graph, const TGraphView& view, const TPictureSize& size,
+                    const TLegendPlacement& legend)
+{
+    const TDrawSurface surface = SavedPictureSurface(size);
+    TGraphView saved = view;
+    saved.Layout = ComputeBitmapLayout(graph, surface);
+    DrawGraph(painter, graph, saved, surface, legend);
+}
+
+QImage RenderSavedGraph(const TGraphPlot& graph, const TGraphView& view, const TPictureSize& size,
+                        const TLegendPlacement& legend)
+{
+    if (size.Width <= 0 || size.Height <= 0)
+        return {};
+    QImage image(size.Width, size.Height, QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    const int dotsPerMeter = static_cast<int>(std::lround(size.Ppi / 0.0254));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    QPainter painter(&image);
+    DrawSavedGraph(painter, graph, view, size, legend);
+    return image;
+}
+
+TPictureFormat PictureFormatOf(const std::filesystem::path& file)
+{
+    std::string extension = file.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".bmp")
+        return TPictureFormat::Bmp;
+    if (extension == ".png")
+        return TPictureFormat::Png;
+    if (extension == ".svg")
+        return TPictureFormat::Svg;
+    if (extension == ".pdf")
+        return TPictureFormat::Pdf;
+    return TPictureFormat::Unknown;
+}
+
+std::optional<std::string> SaveGraphPicture(const std::filesystem::path& file, const TGraphPlot& graph,
+                                            const TGraphView& view, const TPictureSize& size,
+                                            const TLegendPlacement& legend)
+{
+    const QString name = QString::fromStdString(file.string());
+    switch (PictureFormatOf(file)) {
+    case TPictureFormat::Bmp:
+    case TPictureFormat::Png: {
+        const QImage image = RenderSavedGraph(graph, view, size, legend);
+        if (image.isNull())
+            return kNotEnoughMemoryMessage;
+        const char* format = PictureFormatOf(file) == TPictureFormat::Bmp ? "BMP" : "PNG";
+        if (!image.save(name, format))
+            return "Cannot write " + file.string();
+        return std::nullopt;
+    }
+    case TPictureFormat::Svg: {
+        QSvgGenerator svg;
+        svg.setFileName(name);
+        svg.setSize(QSize(size.Width, size.Height));
+        svg.setViewBox(QRect(0, 0, size.Width, size.Height));
+        svg.setResolution(size.Ppi);
+        svg.setTitle(QString::fromStdString(graph.Caption));
+        QPainter painter;
+        if (!painter.begin(&svg))
+            return "Cannot write " + file.string();
+        DrawSavedGraph(painter, graph, view, size, legend);
+        painter.end();
+        return std::nullopt;
+    }
+    case TPictureFormat::Pdf: {
+        QPdfWriter pdf(name);
+        pdf.setResolution(size.Ppi);
+        pdf.setTitle(QString::fromStdString(graph.Caption));
+        const QSizeF inches(double(size.Width) / size.Ppi, double(size.Height) / size.Ppi);
+        pdf.setPageLayout(
+            QPageLayout(QPageSize(inches, QPageSize::Inch), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        QPainter painter;
+        if (!painter.begin(&pdf))
+            return "Cannot write " + file.string();
+        DrawSavedGraph(painter, graph, view, size, legend);
+        painter.end();
+        return std::nullopt;
+    }
+    case TPictureFormat::Unknown:
+        break;
+    }
+    return "Unknown picture format of " + file.string() + " (use .bmp, .png, .svg or .pdf)";
+}
+
+}  // namespace truvex
