@@ -1,5 +1,6 @@
 #include "plot_pictures.h"
 
+#include "project/TextFile.h"
 #include "results/GraphPicture.h"
 #include "results/PlotReader.h"
 #include "session/ProjectSession.h"
@@ -91,6 +92,9 @@ std::optional<std::string> ReadResultGraphs(const std::filesystem::path& plotFil
     const TPlotProject project = projectBeside(plotFile, graphs);
     TProjectResults results;
     try {
+        // The plot reader's own message gives no reason; a folder, pipe or
+        // unreadable file is named with its reason here, and never opened.
+        CheckReadableFile(plotFile.string());
         ReadPlotData(plotFile.string(), project, graphs, results);
     } catch (const std::exception& error) {
         return error.what();

@@ -156,7 +156,9 @@ void Run::analyseCases(FreeFormatReader& in)
 {
     std::string projectTitle;
     for (int caseNumber = 1;; ++caseNumber) {
-        std::string title = in.readLine().substr(0, kTitleLength);
+        // The title is echoed in the report: control characters would reach
+        // the terminal or editor showing it.
+        std::string title = shownText(in.readLine().substr(0, kTitleLength));
         if (caseNumber == 1)
             projectTitle = title;
 

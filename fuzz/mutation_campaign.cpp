@@ -1,13 +1,14 @@
 // Mutation campaign: mutated copies of the bundled examples through the
 // engine and through the older-layout conversion, counting how each run
 // ended. A crash or sanitizer report stops the program (the input is left
-// as "current.*" in the work folder); a run over the time limit, or a
-// completed run whose files hold NaN or Infinity, is counted and listed.
+// as "current.*" in the work folder); a run over the time limit, a
+// completed run whose files hold NaN or Infinity, or a failed conversion
+// that wrote any file, is counted and listed.
 //
 //   mutation_campaign EXAMPLES_DIR COUNT [SEED]
 //
 // Not a test: run it by hand under the sanitizer build.
-#include "project/Convert.h"
+#include "Convert.h"
 #include "truvex/engine.h"
 
 #include <algorithm>
@@ -175,6 +176,7 @@ struct Tally {
     long convertRefused = 0;
     long convertRuns = 0;
     long convertOverLimit = 0;
+    long convertWroteOnFailure = 0;
     double convertSlowest = 0;
 };
 
@@ -272,8 +274,11 @@ int main(int argc, char** argv)
         case truvex::RunSummary::Status::FileError: ++tally.fileErrors; break;
         }
 
-        // Through the conversion of an older layout.
-        const fs::path older = folder / "current.tx4d";
+        // Through the conversion of an older layout, in a folder of its own:
+        // a conversion that fails must leave the input alone in it.
+        const fs::path convertFolder = folder / "convert";
+        fs::create_directories(convertFolder);
+        const fs::path older = convertFolder / "current.tx4d";
         writeFile(older, text);
         std::vector<std::string> arguments;
         // Mostly read as the layout the examples have, so that the mutations
@@ -290,11 +295,11 @@ int main(int argc, char** argv)
         (status == 0 ? tally.converted : tally.convertRefused) += 1;
         if (status != 0 && tally.convertRefused <= 5)
             std::cout << "conversion refused: " << err.str();
-        for (const char* name : {"current.tx5d", "current.st1", "current.st2", "current.st3", "current.st4",
-                                 "current.st5"}) {
-            std::error_code ignored;
-            fs::remove(folder / name, ignored);
+        if (status != 0 && std::distance(fs::directory_iterator(convertFolder), fs::directory_iterator()) != 1) {
+            ++tally.convertWroteOnFailure;
+            writeFile(folder / ("wrote-on-failure-" + std::to_string(i) + ".tx4d"), text);
         }
+        fs::remove_all(convertFolder);
         if ((i + 1) % 1000 == 0)
             std::cout << i + 1 << " projects, " << std::chrono::duration<double>(Clock::now() - begin).count()
                       << " s" << std::endl;
@@ -306,6 +311,8 @@ int main(int argc, char** argv)
               << tally.nonFiniteCompleted << " (in any run: " << tally.nonFiniteAny << ")\n"
               << "conversions " << tally.convertRuns << ": converted " << tally.converted << ", refused "
               << tally.convertRefused << "; slowest " << tally.convertSlowest << " s; over " << kTimeLimitSeconds
-              << " s: " << tally.convertOverLimit << '\n';
-    return tally.overLimit + tally.nonFiniteCompleted + tally.convertOverLimit == 0 ? 0 : 1;
+              << " s: " << tally.convertOverLimit << "; failed but wrote a file: " << tally.convertWroteOnFailure
+              << '\n';
+    return tally.overLimit + tally.nonFiniteCompleted + tally.convertOverLimit + tally.convertWroteOnFailure == 0 ? 0
+                                                                                                                : 1;
 }

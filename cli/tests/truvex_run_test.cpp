@@ -9,6 +9,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace {
@@ -123,6 +124,21 @@ std::vector<CliCase> cliCases()
              writeFile(dir / "wall.tx5d", wall);
          },
          "d.tx5d wall.tx5d", 1, {"d.tx5d: IT IS A DIRECTORY", "wall.tx5d: 1 case analysed"}, {}},
+        // Plot data to draw that is no regular file is named with its
+        // reason and never opened (a pipe would block); drawing goes on.
+        {"PlotOfSpecialFilesThenProject",
+         [wall](const fs::path& dir) {
+             fs::create_directory(dir / "folder.tx5p");
+             ASSERT_EQ(mkfifo((dir / "pipe.tx5p").c_str(), 0644), 0);
+             fs::create_symlink("/dev/zero", dir / "device.tx5p");
+             writeFile(dir / "wall.tx5d", wall);
+         },
+         "--plot pics folder.tx5p pipe.tx5p device.tx5p wall.tx5d", 1,
+         {"folder.tx5p: Cannot open file \"folder.tx5p\". It is a folder, not a file.",
+          "pipe.tx5p: Cannot open file \"pipe.tx5p\". It is not a regular file but a pipe, device or socket.",
+          "device.tx5p: Cannot open file \"device.tx5p\". It is not a regular file but a pipe, device or socket.",
+          "wall.tx5p: 7 pictures in pics"},
+         {}},
     };
 }
 

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 
 namespace truvex {
@@ -112,6 +113,28 @@ TEST(LineEnds, CrOnlyAndCrLfReadAsLf)
         EXPECT_EQ(other.summary.status, RunSummary::Status::Completed) << other.summary.message;
         EXPECT_EQ(other.plot, lf.plot);
         EXPECT_EQ(other.notes, lf.notes);
+    }
+}
+
+// A title is echoed with its control characters replaced, like a bad item.
+TEST(EchoedTitle, ControlCharactersAreReplaced)
+{
+    const struct {
+        const char* title;
+        const char* shown;
+    } cases[] = {
+        {"\x1b[2J\x1b[31mRed wall", "?[2J?[31mRed wall"},
+        {"Bell\x07 and delete\x7f", "Bell? and delete?"},
+        {"Tab\tin title\x01", "Tab?in title?"},
+    };
+    test::TempDir folder;
+    for (const auto& c : cases) {
+        const auto run = test::runProjectText(folder.path(), replaced(smallWall(), "Hostile wall", c.title));
+        ASSERT_EQ(run.summary.status, RunSummary::Status::Completed) << run.summary.message;
+        EXPECT_NE(run.report.find(c.shown), std::string::npos) << c.shown;
+        const auto isControl = [](char ch) { return (ch >= 0 && ch < 0x20 && ch != '\n' && ch != '\r') || ch == 0x7f; };
+        for (const std::string& output : {run.report, run.plot, run.notes})
+            EXPECT_EQ(std::count_if(output.begin(), output.end(), isControl), 0) << c.shown;
     }
 }
 

@@ -193,6 +193,10 @@ public:
     // files, rewrites them in the current layout when the file had an older
     // layout, and leaves stage 1 current. Reading errors as SetStageCount.
     void SplitStagedProject(FileLayout layout);
+    // Reads every stage file once, writing none, and leaves stage 1 current:
+    // the first stage that cannot be read raises its error with the stage
+    // named.
+    void ReadEveryStage();
     // Writes `target` as the stage files of `source` one after another and,
     // when the names differ, moves those stage files to `target`'s names.
     void JoinStageFiles(const std::string& target, const std::string& source);

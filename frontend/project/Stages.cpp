@@ -20,15 +20,31 @@ std::string StageStatus(int stage) { return "Construction Stage Number: " + std:
 // its turn, and the error is raised when the pass is over.
 class TFirstReadingError {
 public:
+    // True when the step read without error.
     template <typename Step>
-    void Run(Step step)
+    bool Run(Step step)
     {
         try {
             step();
+            return true;
         } catch (const EInOutError& error) {
             if (!first_)
                 first_ = error;
+            return false;
         }
+    }
+    // As Run, with the stage named in the error: its line numbers count the
+    // stage's own lines, not the project file's.
+    template <typename Step>
+    bool RunStage(int stage, Step step)
+    {
+        return Run([&] {
+            try {
+                step();
+            } catch (const EInOutError& error) {
+                throw EInOutError("Stage " + std::to_string(stage) + ": " + error.what());
+            }
+        });
     }
     void Raise() const
     {
@@ -153,12 +169,26 @@ void TProgramData::SplitStagedProject(FileLayout layout)
         CurrentStage = stage;
         HasMomentEICount = layout == FileLayout::Y2013;
         HasTiebackCount = false;
-        readingError.Run([this] { ReadStageFile(); });
-        WriteStageFile();
+        // A stage that cannot be read keeps its file as split: written
+        // again, it would carry what the stage before left in the tables.
+        if (readingError.RunStage(stage, [this] { ReadStageFile(); }))
+            WriteStageFile();
         if (events_.ShowStatus)
             events_.ShowStatus(StageStatus(stage));
     }
     SetCurrentLayoutFlags();
+    CurrentStage = 1;
+    readingError.Run([this] { ReadStageFile(); });
+    readingError.Raise();
+}
+
+void TProgramData::ReadEveryStage()
+{
+    TFirstReadingError readingError;
+    for (int stage = 1; stage <= StageCount; ++stage) {
+        CurrentStage = stage;
+        readingError.RunStage(stage, [this] { ReadStageFile(); });
+    }
     CurrentStage = 1;
     readingError.Run([this] { ReadStageFile(); });
     readingError.Raise();

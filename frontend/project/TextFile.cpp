@@ -20,6 +20,28 @@ namespace {
     throw EInOutError(std::string(what) + " \"" + fileName + "\". " + reason);
 }
 
+// Opens a file for reading, refusing anything but a regular file before it
+// is opened: a folder fails inside the stream library, and a pipe or device
+// may block or never end.
+std::ifstream OpenForReading(const std::string& fileName)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(fileName, error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        Fail("Cannot open file", fileName, "The file does not exist or cannot be read.");
+    if (error)
+        Fail("Cannot open file", fileName, error.message());
+    if (std::filesystem::is_directory(status))
+        Fail("Cannot open file", fileName, "It is a folder, not a file.");
+    if (!std::filesystem::is_regular_file(status))
+        Fail("Cannot open file", fileName, "It is not a regular file but a pipe, device or socket.");
+    errno = 0;
+    std::ifstream file(fileName, std::ios::binary);
+    if (!file.is_open())
+        Fail("Cannot open file", fileName, errno != 0 ? std::strerror(errno) : "The file cannot be read.");
+    return file;
+}
+
 }  // namespace
 
 void WriteTextFile(const std::string& fileName, const std::string& text)
@@ -59,15 +81,11 @@ void WriteTextFile(const std::string& fileName, const std::string& text)
     }
 }
 
+void CheckReadableFile(const std::string& fileName) { OpenForReading(fileName); }
+
 std::string ReadFileContent(const std::string& fileName)
 {
-    // Only a regular file: a folder fails inside the stream library, and a
-    // pipe or device may never end.
-    std::ifstream file;
-    if (FileExists(fileName))
-        file.open(fileName, std::ios::binary);
-    if (!file.is_open())
-        Fail("Cannot open file", fileName, "The file does not exist or cannot be read.");
+    std::ifstream file = OpenForReading(fileName);
     std::string content;
     try {
         content.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());

@@ -12,7 +12,11 @@ namespace truvex {
 // `fileName`, so a failed write leaves the previous file as it was.
 void WriteTextFile(const std::string& fileName, const std::string& text);
 
-// The whole content of a file.
+// Raises EInOutError naming the file and the reason when it is not a
+// regular file that can be opened for reading (a folder, a pipe, a device,
+// a file without read permission); such a file is never opened.
+void CheckReadableFile(const std::string& fileName);
+// The whole content of a regular file; other files as CheckReadableFile.
 std::string ReadFileContent(const std::string& fileName);
 // The lines of a text without their line ends (CR LF, LF or a lone CR); a
 // final line end opens no further line.
