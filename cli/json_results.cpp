@@ -41,7 +41,7 @@ ordered_json caseJson(const CaseResults& results)
     ordered_json stations = ordered_json::array();
     for (const StationResults& row : results.stations)
         stations.push_back({{"station", row.station},
-                            {"depth", row.depth},
+                            {"depth", row.x},
                             {"deflection", row.deflection},
                             {"slope", row.slope},
                             {"moment", row.moment},

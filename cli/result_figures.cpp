@@ -26,9 +26,9 @@ ResultFigures resultFigures(const RunSummary& summary)
         const std::size_t onWall = results.stations.empty() ? 0 : results.stations.size() - 1;
         for (std::size_t i = 0; i < onWall; ++i) {
             const StationResults& row = results.stations[i];
-            keepLarger(figures.deflection, row.deflection, row.depth, results.number);
-            keepLarger(figures.moment, row.moment, row.depth, results.number);
-            keepLarger(figures.shear, row.shear, row.depth, results.number);
+            keepLarger(figures.deflection, row.deflection, row.x, results.number);
+            keepLarger(figures.moment, row.moment, row.x, results.number);
+            keepLarger(figures.shear, row.shear, row.x, results.number);
         }
         figures.headDeflection = results.stations.empty() ? 0 : results.stations.front().deflection;
         if (figures.tiebackForces.size() < results.tiebacks.size())

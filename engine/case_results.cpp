@@ -66,12 +66,8 @@ CaseResults caseResults(const CaseLine& caseLine, const CaseModel& model, const 
     for (const std::string& line : solverMessages(solution))
         results.messages.push_back(line.substr(line.find_first_not_of(' ')));
     results.units = resultUnits(model.control.units);
-    for (const StationResult& row : solution.stations)
-        results.stations.push_back(
-            {row.station, row.x, row.deflection, row.slope, row.moment, row.shear, row.netReaction, row.ei});
-    for (const TiebackResult& tie : solution.tiebacks)
-        results.tiebacks.push_back(
-            {tie.number, tie.station, tie.depth, tie.horizontalForce, tie.axialForce, tie.forcePerTieback});
+    results.stations = solution.stations;
+    results.tiebacks = solution.tiebacks;
     return results;
 }
 

@@ -34,7 +34,7 @@ struct RunRequest {
 // and pounds, metres and kilonewtons, or the user's own units).
 struct StationResults {
     int station = 0;
-    double depth = 0;
+    double x = 0;             // depth below the top of the wall
     double deflection = 0;
     double slope = 0;
     double moment = 0;
