@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <limits>
 #include <ostream>
 #include <stdexcept>
 #include <thread>
@@ -461,9 +460,15 @@ int sweepMain(const std::vector<std::string>& arguments, std::ostream& out, std:
     std::atomic<std::size_t> nextRun = 0;
     std::atomic<bool> allCompleted = true;
     const auto work = [&] {
-        const ScratchFolder scratch;
         for (std::size_t run; (run = nextRun.fetch_add(1)) < runs;) {
-            rows[run] = runVariant(project, command.axes, valuesOfRun(command.axes, run), scratch);
+            const std::vector<double> values = valuesOfRun(command.axes, run);
+            // A failure stays with its row; the other runs go on.
+            try {
+                const ScratchFolder scratch;
+                rows[run] = runVariant(project, command.axes, values, scratch);
+            } catch (const std::exception& error) {
+                rows[run] = {values, std::string("failed: ") + error.what(), {}};
+            }
             if (rows[run].status != "completed")
                 allCompleted = false;
         }
