@@ -3,7 +3,10 @@
 // each project.
 #include "truvex/engine.h"
 
+#include "json_results.h"
 #include "run_plan.h"
+#include "scratch_folder.h"
+#include "sweep.h"
 
 #ifdef TRUVEX_WITH_PLOT
 #include "plot_pictures.h"
@@ -29,11 +32,13 @@ namespace {
 
 #ifdef TRUVEX_WITH_PLOT
 const char* const kUsage =
-    "Usage: truvex-run [--help] [--plot DIR [--format png|svg|pdf] [--size WxH]] [--xlsx DIR] FILE...\n"
+    "Usage: truvex-run [--help] [--json] [--plot DIR [--format png|svg|pdf] [--size WxH]] [--xlsx DIR] FILE...\n"
     "\n"
     "Analyses each Truvex project file (.tx5d) and writes beside it the report\n"
     "(.tx5o), the plot data (.tx5p) and the run notes (.tx5r).\n"
     "\n"
+    "  --json      also write every case's results to a .json file beside the\n"
+    "              report, and a summary line per project.\n"
     "  --plot DIR  also save the result graphs of each analysed project as PNG\n"
     "              pictures in DIR, named after the project and the graph:\n"
     "              deflection, moment, shear, net-reaction,\n"
@@ -56,38 +61,14 @@ const char* const kUsage =
     "opened, read or drawn, 2 for a usage error.\n";
 #else
 const char* const kUsage =
-    "Usage: truvex-run [--help] FILE...\n"
+    "Usage: truvex-run [--help] [--json] FILE...\n"
     "\n"
     "Analyses each Truvex project file (.tx5d) and writes beside it the report\n"
-    "(.tx5o), the plot data (.tx5p) and the run notes (.tx5r).\n"
+    "(.tx5o), the plot data (.tx5p) and the run notes (.tx5r). With --json also\n"
+    "a .json file of the results and a summary line per project.\n"
     "Prints one line of outcome per file. Exit status 0 when every file was\n"
     "analysed, 1 when a file could not be opened or read, 2 for a usage error.\n";
 #endif
-
-// A fresh folder for the run's scratch files, so that runs going on at the
-// same time do not share them; removed however the run ends.
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "truvex-run-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::system_error(errno, std::generic_category(), "cannot create a scratch folder");
-        path_ = pattern;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 struct Outcome {
     std::string line;
@@ -95,25 +76,34 @@ struct Outcome {
     std::filesystem::path plotFile;  // written by a completed analysis
 };
 
-Outcome analyse(const std::filesystem::path& projectFile)
+// With `json`, the results also go to a JSON file beside the report, and a
+// summary line follows the outcome.
+Outcome analyse(const std::filesystem::path& projectFile, bool json)
 {
     truvex::RunRequest request = truvex::requestForProject(std::filesystem::absolute(projectFile));
-    const ScratchFolder scratch;
+    const truvex::ScratchFolder scratch;
     request.workDir = scratch.path();
     const truvex::RunSummary summary = truvex::runProject(request);
+    if (summary.status == truvex::RunSummary::Status::FileError)
+        return {projectFile.string() + ": " + summary.message, false, {}};
 
-    switch (summary.status) {
-    case truvex::RunSummary::Status::Completed:
-        return {projectFile.string() + ": " + std::to_string(summary.casesRun) +
-                    (summary.casesRun == 1 ? " case" : " cases") + " analysed; report " + request.reportFile.string(),
-                true, request.plotFile};
-    case truvex::RunSummary::Status::InputError:
-        return {projectFile.string() + ": stopped: " + summary.message + "; see " + request.reportFile.string(),
-                false, {}};
-    case truvex::RunSummary::Status::FileError:
-        break;
+    Outcome outcome;
+    if (summary.status == truvex::RunSummary::Status::Completed)
+        outcome = {projectFile.string() + ": " + std::to_string(summary.casesRun) +
+                       (summary.casesRun == 1 ? " case" : " cases") + " analysed; report " + request.reportFile.string(),
+                   true, request.plotFile};
+    else
+        outcome = {projectFile.string() + ": stopped: " + summary.message + "; see " + request.reportFile.string(),
+                   false, {}};
+    if (json) {
+        const std::string problem = truvex::writeResultsJson(request.projectFile, summary);
+        outcome.line += "\n" + projectFile.string() + ": " +
+                        (problem.empty() ? truvex::summaryText(summary) + "; JSON " +
+                                               truvex::jsonFileFor(request.projectFile).string()
+                                         : problem);
+        outcome.ok = outcome.ok && problem.empty();
     }
-    return {projectFile.string() + ": " + summary.message, false, {}};
+    return outcome;
 }
 
 }  // namespace
@@ -129,6 +119,10 @@ int main(int argc, char** argv)
 #ifdef TRUVEX_WITH_PLOT
     truvex::PictureOptions pictureOptions;
 #endif
+    bool json = false;
+    // A parameter sweep of one project is a mode of its own.
+    if (argc > 1 && std::string(argv[1]) == "--sweep")
+        return truvex::sweepMain({argv + 1, argv + argc}, std::cout, std::cerr);
 #ifdef TRUVEX_WITH_CONVERT
     // Converting older project files is a mode of its own.
     if (argc > 1 && std::string(argv[1]) == "--convert")
@@ -141,7 +135,12 @@ int main(int argc, char** argv)
 #ifdef TRUVEX_WITH_CONVERT
             std::cout << "\nOr:\n" << truvex::ConvertUsage;
 #endif
+            std::cout << "\nOr:\n" << truvex::kSweepUsage;
             return 0;
+        }
+        if (argument == "--json") {
+            json = true;
+            continue;
         }
 #ifdef TRUVEX_WITH_PLOT
         if (argument == "--plot" || argument == "--xlsx") {
@@ -183,7 +182,7 @@ int main(int argc, char** argv)
         if (plan[i].drawOnly)
             return Outcome{"", true, files[i]};
         try {
-            return analyse(files[i]);
+            return analyse(files[i], json);
         } catch (const std::exception& error) {
             return Outcome{files[i].string() + ": " + error.what(), false, {}};
         }

@@ -2,6 +2,8 @@
 
 #include "truvex/engine.h"
 
+#include "layout_format.h"
+
 #include <algorithm>
 #include <array>
 
@@ -11,15 +13,15 @@ namespace {
 constexpr std::array<const char*, 12> kMonthNames = {"January", "February", "March",     "April",   "May",      "June",
                                                      "July",    "August",   "September", "October", "November", "December"};
 
+void writeStars(TextOutput& report) { report.write("(6X, 50('*'))"); }
+
+}  // namespace
+
 std::string trimRight(std::string text)
 {
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
 }
-
-void writeStars(TextOutput& report) { report.write("(6X, 50('*'))"); }
-
-}  // namespace
 
 std::string unitLine(std::initializer_list<std::pair<std::size_t, std::string>> labels)
 {
@@ -120,23 +122,27 @@ void writeBoxedTitle(TextOutput& report, const std::string& framedTitle)
     writeStars(report);
 }
 
+std::vector<std::string> solverMessages(const Solution& solution)
+{
+    std::vector<std::string> messages;
+    if (solution.offCurve)
+        messages.emplace_back("     ***** DEFLECTION OFF Q - W CURVES *****");
+    if (solution.stationsBeyondMaxDeflection > 0)
+        messages.push_back(format("('     ***** MAX ALLOWABLE DEFLECTION EXCEEDED AT ***', I4, '  *** STATIONS *****')",
+                                  solution.stationsBeyondMaxDeflection));
+    if (solution.stationsNotClosed > 0)
+        messages.emplace_back("     ***** SOLUTION NOT CLOSED WITHIN SPECIFIED'TOLERANCE *****");
+    return messages;
+}
+
 void writeResults(TextOutput& report, const CaseModel& model, const Solution& solution, const UnitLabels& labels)
 {
     report.blankLines(2);
     report.write("('     RESULTS -- ITERATION', I3)", solution.iterations);
     report.line("     --------------------");
-    if (solution.offCurve) {
+    for (const std::string& message : solverMessages(solution)) {
         report.line();
-        report.line("     ***** DEFLECTION OFF Q - W CURVES *****");
-    }
-    if (solution.stationsBeyondMaxDeflection > 0) {
-        report.line();
-        report.write("('     ***** MAX ALLOWABLE DEFLECTION EXCEEDED AT ***', I4, '  *** STATIONS *****')",
-                     solution.stationsBeyondMaxDeflection);
-    }
-    if (solution.stationsNotClosed > 0) {
-        report.line();
-        report.line("     ***** SOLUTION NOT CLOSED WITHIN SPECIFIED'TOLERANCE *****");
+        report.line(message);
     }
 
     report.line();

@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace truvex {
 
@@ -32,8 +33,14 @@ CaseLine caseLineFor(int caseNumber, int nstages, const std::string& caseTitle, 
 void writeCaseHeader(TextOutput& report, const RunRequest& request, const CaseLine& caseLine, const std::tm& now);
 void writeCaseLine(TextOutput& report, const CaseLine& caseLine);
 
+// The text without its trailing blanks.
+std::string trimRight(std::string text);
+
 // Two blank lines, then the title in a frame of asterisks.
 void writeBoxedTitle(TextOutput& report, const std::string& framedTitle);
+
+// The solver's messages that apply to the solution, as report lines.
+std::vector<std::string> solverMessages(const Solution& solution);
 
 void writeResults(TextOutput& report, const CaseModel& model, const Solution& solution, const UnitLabels& labels);
 void writeEndOfAnalysis(TextOutput& report);

@@ -3,6 +3,7 @@
 // short-term case and its long-term case, or the construction stages).
 #include "truvex/engine.h"
 
+#include "case_results.h"
 #include "console.h"
 #include "free_format.h"
 #include "model_input.h"
@@ -177,6 +178,8 @@ void Run::analyseCases(FreeFormatReader& in)
         lastSolution_ = std::move(solution);
         writeResults(report_, *model, lastSolution_, unitLabels(model->control.units));
 
+        summary_.cases.push_back(caseResults(caseLine, *model, lastSolution_));
+
         int caseCode = 0;
         in.read(caseCode);
         if (caseCode < 0)
@@ -190,6 +193,8 @@ void Run::analyseCases(FreeFormatReader& in)
             caseCode = kEndOfProject;
         if (caseCode == kEndOfProject)
             return;
+        if (caseCode == kLongTermFollows)
+            summary_.cases.back().kind = CaseResults::Kind::ShortTerm;
         plotBlockCode_ = caseCode == kLongTermFollows ? 2 : model->control.nstages;
         writeResultsSection(plot_, plotBlockCode_, unitsCode_, lastSolution_.stations);
     }

@@ -4,6 +4,8 @@
 // soil springs linearised on the curves, and moment-EI re-evaluation.
 #pragma once
 
+#include "truvex/engine.h"
+
 #include "model.h"
 #include "text_output.h"
 
@@ -11,25 +13,9 @@
 
 namespace truvex {
 
-struct StationResult {
-    int station = 0;
-    double x = 0;
-    double deflection = 0;
-    double slope = 0;
-    double moment = 0;
-    double shear = 0;
-    double netReaction = 0;   // per station
-    double ei = 0;
-};
-
-struct TiebackResult {
-    int number = 0;
-    int station = 0;
-    double depth = 0;
-    double horizontalForce = 0;   // per station
-    double axialForce = 0;        // per station, along the tieback
-    double forcePerTieback = 0;
-};
+// The solution's rows are the results handed to the caller.
+using StationResult = StationResults;
+using TiebackResult = TiebackResults;
 
 struct Solution {
     int iterations = 0;

@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages that building and testing Truvex needs.
 set -euo pipefail
 packages=(cmake g++ make pkgconf libgtest-dev libbenchmark-dev poppler-utils
-          qt6-base-dev libqt6opengl6-dev qt6-svg-dev libxlsxwriter-dev libminizip-dev python3-openpyxl
+          qt6-base-dev libqt6opengl6-dev qt6-svg-dev libxlsxwriter-dev libminizip-dev python3-openpyxl nlohmann-json3-dev
           libglu1-mesa-dev libgl1-mesa-dri xvfb xauth fonts-dejavu-core)
 missing=()
 for package in "${packages[@]}"; do

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace truvex {
 
@@ -29,6 +30,51 @@ struct RunRequest {
     std::int64_t userNumber = 0;
 };
 
+// Results of one station of the wall, in the case's working units (inches
+// and pounds, metres and kilonewtons, or the user's own units).
+struct StationResults {
+    int station = 0;
+    double x = 0;             // depth below the top of the wall
+    double deflection = 0;
+    double slope = 0;
+    double moment = 0;
+    double shear = 0;
+    double netReaction = 0;   // per station
+    double ei = 0;
+};
+
+struct TiebackResults {
+    int number = 0;               // 1 up, in row order
+    int station = 0;
+    double depth = 0;
+    double horizontalForce = 0;   // per station
+    double axialForce = 0;        // per station, along the tieback
+    double forcePerTieback = 0;
+};
+
+// Unit names of the results, as the report's unit line spells them.
+struct ResultUnits {
+    std::string length;             // depth and deflection
+    std::string force;              // shear, net reaction, tieback forces
+    std::string moment;             // force-length
+    std::string flexuralRigidity;   // force-length squared
+};
+
+struct CaseResults {
+    enum class Kind { Single, ShortTerm, LongTerm, Stage };
+    Kind kind = Kind::Single;
+    int number = 1;                        // the case's place in the run, 1 up
+    std::string title;                     // as the case line prints it
+    int iterations = 0;
+    bool closed = true;                    // closure reached within the tolerance
+    std::vector<std::string> messages;     // the solver's messages, as the report words them
+    ResultUnits units;
+    std::vector<StationResults> stations;  // 0 .. n on the wall and n+1 below its tip, as in the plot data
+    std::vector<TiebackResults> tiebacks;
+};
+
+const char* caseKindName(CaseResults::Kind kind);
+
 struct RunSummary {
     enum class Status {
         Completed,     // every case analysed
@@ -38,6 +84,7 @@ struct RunSummary {
     Status status = Status::Completed;
     int casesRun = 0;          // cases whose header was printed
     std::string message;       // the stop message, without leading blanks
+    std::vector<CaseResults> cases;   // every case solved, in run order
 };
 
 // Runs the whole analysis. Never throws; every outcome is in the summary and

@@ -1,0 +1,146 @@
+#include "json_results.h"
+
+#include "result_figures.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace truvex {
+namespace {
+
+using nlohmann::ordered_json;
+
+const char* statusName(RunSummary::Status status)
+{
+    switch (status) {
+    case RunSummary::Status::InputError:
+        return "input-error";
+    case RunSummary::Status::FileError:
+        return "file-error";
+    case RunSummary::Status::Completed:
+        break;
+    }
+    return "completed";
+}
+
+ordered_json unitsJson(const ResultUnits& units)
+{
+    return {{"depth", units.length},       {"deflection", units.length},
+            {"slope", "RAD"},              {"moment", units.moment},
+            {"shear", units.force},        {"netReaction", units.force},
+            {"ei", units.flexuralRigidity}, {"tiebackForce", units.force}};
+}
+
+ordered_json caseJson(const CaseResults& results)
+{
+    ordered_json stations = ordered_json::array();
+    for (const StationResults& row : results.stations)
+        stations.push_back({{"station", row.station},
+                            {"depth", row.x},
+                            {"deflection", row.deflection},
+                            {"slope", row.slope},
+                            {"moment", row.moment},
+                            {"shear", row.shear},
+                            {"netReaction", row.netReaction},
+                            {"ei", row.ei}});
+    ordered_json tiebacks = ordered_json::array();
+    for (const TiebackResults& tie : results.tiebacks)
+        tiebacks.push_back({{"number", tie.number},
+                            {"station", tie.station},
+                            {"depth", tie.depth},
+                            {"horizontalForcePerStation", tie.horizontalForce},
+                            {"axialForcePerStation", tie.axialForce},
+                            {"forcePerTieback", tie.forcePerTieback}});
+    return {{"kind", caseKindName(results.kind)},
+            {"number", results.number},
+            {"title", results.title},
+            {"iterations", results.iterations},
+            {"closed", results.closed},
+            {"messages", results.messages},
+            {"units", unitsJson(results.units)},
+            {"stations", std::move(stations)},
+            {"tiebacks", std::move(tiebacks)}};
+}
+
+std::string extremeText(const char* name, const Extreme& extreme, const std::string& unit,
+                        const std::string& depthUnit)
+{
+    return std::string(name) + " " + shortNumber(extreme.value) + " " + unit + " at " + shortNumber(extreme.depth) +
+           " " + depthUnit + " (case " + std::to_string(extreme.caseNumber) + ")";
+}
+
+}  // namespace
+
+std::filesystem::path jsonFileFor(const std::filesystem::path& projectFile)
+{
+    return std::filesystem::path(projectFile).replace_extension(".json");
+}
+
+std::string resultsJson(const std::filesystem::path& projectFile, const RunSummary& summary)
+{
+    ordered_json cases = ordered_json::array();
+    for (const CaseResults& results : summary.cases)
+        cases.push_back(caseJson(results));
+    const ordered_json document = {{"project", projectFile.string()},
+                                   {"status", statusName(summary.status)},
+                                   {"message", summary.message},
+                                   {"cases", std::move(cases)}};
+    // Text that is not UTF-8 (a title in an old code page) is replaced, not
+    // a reason to lose the results.
+    return document.dump(1, ' ', false, ordered_json::error_handler_t::replace) + "\n";
+}
+
+std::string writeResultsJson(const std::filesystem::path& projectFile, const RunSummary& summary)
+{
+    const std::filesystem::path target = jsonFileFor(projectFile);
+    std::error_code error;
+    if (std::filesystem::equivalent(target, projectFile, error))
+        return "its JSON file " + target.string() + " is the project file; not written";
+    const std::filesystem::file_status status = std::filesystem::status(target, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return "cannot write " + target.string() + ": not a regular file";
+
+    std::string temporary = target.string() + ".XXXXXX";
+    const int descriptor = mkstemp(temporary.data());
+    if (descriptor < 0)
+        return "cannot create a temporary file beside " + target.string();
+    // mkstemp makes the file private; results are as readable as the report.
+    fchmod(descriptor, 0644);
+    close(descriptor);
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << resultsJson(projectFile, summary);
+        out.close();
+        if (out && std::rename(temporary.c_str(), target.c_str()) == 0)
+            return {};
+    }
+    std::remove(temporary.c_str());
+    return "cannot write " + target.string();
+}
+
+std::string summaryText(const RunSummary& summary)
+{
+    const ResultFigures figures = resultFigures(summary);
+    std::string text = std::to_string(figures.cases) + (figures.cases == 1 ? " case, " : " cases, ") +
+                       std::to_string(figures.iterations) + " iterations, " +
+                       (figures.closed ? "closed" : "NOT closed");
+    if (figures.cases == 0)
+        return text;
+    const ResultUnits& units = figures.units;
+    text += "; " + extremeText("deflection", figures.deflection, units.length, units.length) + "; " +
+            extremeText("moment", figures.moment, units.moment, units.length);
+    if (!figures.tiebackForces.empty()) {
+        text += "; tieback forces";
+        for (double force : figures.tiebackForces)
+            text += " " + shortNumber(force);
+        text += " " + units.force;
+    }
+    return text;
+}
+
+}  // namespace truvex

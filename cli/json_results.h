@@ -1,0 +1,26 @@
+// --json: every case's results of a run as a JSON document beside the
+// report, and the one-line summary of the project.
+#pragma once
+
+#include "truvex/engine.h"
+
+#include <filesystem>
+#include <string>
+
+namespace truvex {
+
+// The JSON file of a project: its name with the extension ".json".
+std::filesystem::path jsonFileFor(const std::filesystem::path& projectFile);
+
+// The whole document, indented, ending in a newline.
+std::string resultsJson(const std::filesystem::path& projectFile, const RunSummary& summary);
+
+// Writes the document through a temporary file renamed into place, so that
+// a failed write leaves the previous file whole. Returns an empty text, or
+// why the file could not be written.
+std::string writeResultsJson(const std::filesystem::path& projectFile, const RunSummary& summary);
+
+// "3 cases, 41 iterations, closed; deflection ... at ...; moment ...".
+std::string summaryText(const RunSummary& summary);
+
+}  // namespace truvex

@@ -1,0 +1,501 @@
+#include "sweep.h"
+
+#include "result_figures.h"
+#include "scratch_folder.h"
+
+#include "truvex/engine.h"
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <ostream>
+#include <stdexcept>
+#include <thread>
+
+namespace truvex {
+
+const char* const kSweepUsage =
+    "Usage: truvex-run --sweep NAME=START:STOP:STEP [--sweep ...] [--output CSV] PROJECT\n"
+    "\n"
+    "Analyses the project once for every value of each sweep (several sweeps\n"
+    "give every combination) and writes one CSV row per run: the swept values,\n"
+    "the outcome and the summary figures. The project file is not changed; the\n"
+    "runs go on in temporary folders, several at once.\n"
+    "\n"
+    "  NAME  increments          increment count, the increment length kept\n"
+    "                            (the wall's length changes; nodes at the tip\n"
+    "                            follow it)\n"
+    "        increment-length    increment length\n"
+    "        free-height         free height (excavation depth)\n"
+    "        surcharge           uniform surcharge\n"
+    "        layerK.phi          friction angle of soil layer K, top and bottom\n"
+    "        layerK.c            strength of soil layer K, top and bottom\n"
+    "                            (add .top or .bottom for one row only)\n"
+    "        tiebackK.prestress  prestress of tieback K\n"
+    "        tiebackK.depth      depth of tieback K (feet in English projects)\n"
+    "        stiffnessK.ei       EI of stiffness row K\n"
+    "  --output CSV  the table to write; by default PROJECTNAME-sweep.csv in\n"
+    "                the current folder. An existing file is never replaced.\n"
+    "\n"
+    "Values are in the units of the project file. At most 100000 runs. Exit\n"
+    "status 0 when every run completed, 1 when some did not, 2 for a bad sweep\n"
+    "(nothing is then written).\n";
+
+namespace {
+
+constexpr std::size_t kMostRuns = 100000;
+// Station tables hold stations -3 to n+3 in 414 places.
+constexpr double kMostIncrements = 407;
+
+[[noreturn]] void badSweep(const std::string& message) { throw std::invalid_argument(message); }
+
+double number(const std::string& text, const std::string& sweep)
+{
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        badSweep("--sweep " + sweep + ": \"" + text + "\" is not a number");
+    return value;
+}
+
+// "layer2.phi" -> the number 2 and the rest ".phi"; nothing when `name`
+// does not start with `prefix` and a number.
+bool numberedName(const std::string& name, const std::string& prefix, std::size_t& index, std::string& rest)
+{
+    if (name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    const char* first = name.data() + prefix.size();
+    const char* last = name.data() + name.size();
+    unsigned long number = 0;
+    const auto [end, error] = std::from_chars(first, last, number);
+    if (error != std::errc() || number == 0 || number > 1000)
+        return false;
+    index = number - 1;
+    rest.assign(end, last);
+    return true;
+}
+
+void parseName(const std::string& name, SweepAxis& axis)
+{
+    static constexpr std::pair<const char*, SweepTarget> plainNames[] = {
+        {"increments", SweepTarget::Increments},
+        {"increment-length", SweepTarget::IncrementLength},
+        {"free-height", SweepTarget::FreeHeight},
+        {"surcharge", SweepTarget::Surcharge},
+    };
+    for (const auto& [plain, target] : plainNames)
+        if (name == plain) {
+            axis.target = target;
+            return;
+        }
+    std::string rest;
+    if (numberedName(name, "layer", axis.index, rest)) {
+        for (const char* row : {"", ".top", ".bottom"})
+            for (const auto& [field, target] :
+                 {std::pair{".phi", SweepTarget::LayerFriction}, std::pair{".c", SweepTarget::LayerStrength}})
+                if (rest == std::string(field) + row) {
+                    axis.target = target;
+                    axis.top = std::string(row) != ".bottom";
+                    axis.bottom = std::string(row) != ".top";
+                    return;
+                }
+    } else if (numberedName(name, "tieback", axis.index, rest)) {
+        if (rest == ".prestress" || rest == ".depth") {
+            axis.target = rest == ".depth" ? SweepTarget::TiebackDepth : SweepTarget::TiebackPrestress;
+            return;
+        }
+    } else if (numberedName(name, "stiffness", axis.index, rest) && rest == ".ei") {
+        axis.target = SweepTarget::StiffnessEi;
+        return;
+    }
+    badSweep("--sweep: unknown name \"" + name + "\" (see truvex-run --help)");
+}
+
+// Limits that hold whatever the model: checked on the first and the last
+// value, between which every other lies.
+void checkLimits(const SweepAxis& axis, double value)
+{
+    const auto beyond = [&](const std::string& limit) {
+        char text[32];
+        const auto result = std::to_chars(text, text + sizeof text, value);
+        badSweep("--sweep " + axis.name + ": the value " + std::string(text, result.ptr) + " is beyond its limit (" +
+                 limit + ")");
+    };
+    switch (axis.target) {
+    case SweepTarget::Increments:
+        if (value != std::floor(value) || value < 1 || value > kMostIncrements)
+            beyond("a whole number from 1 to 407");
+        break;
+    case SweepTarget::IncrementLength:
+    case SweepTarget::StiffnessEi:
+        if (value <= 0)
+            beyond("greater than 0");
+        break;
+    case SweepTarget::LayerFriction:
+        if (value < 0 || value >= 90)
+            beyond("at least 0 and less than 90 degrees");
+        break;
+    case SweepTarget::FreeHeight:
+    case SweepTarget::Surcharge:
+    case SweepTarget::LayerStrength:
+    case SweepTarget::TiebackPrestress:
+    case SweepTarget::TiebackDepth:
+        if (value < 0)
+            beyond("at least 0");
+        break;
+    }
+}
+
+bool hasTarget(const CasePlaces& places, const SweepAxis& axis)
+{
+    switch (axis.target) {
+    case SweepTarget::Increments:
+    case SweepTarget::IncrementLength:
+    case SweepTarget::FreeHeight:
+        return true;
+    case SweepTarget::Surcharge:
+        return places.uniformSurcharge.has_value();
+    case SweepTarget::LayerFriction:
+    case SweepTarget::LayerStrength:
+        return axis.index < places.layers.size();
+    case SweepTarget::TiebackPrestress:
+    case SweepTarget::TiebackDepth:
+        return axis.index < places.tiebacks.size();
+    case SweepTarget::StiffnessEi:
+        return axis.index < places.stiffnessEi.size();
+    }
+    return false;
+}
+
+// A changed increment count moves the nodes at the old tip to the new one
+// and keeps every node on the shorter wall.
+void setIncrements(ProjectText& text, const CasePlaces& places, long long increments)
+{
+    const long long oldIncrements = std::llround(text.value(places.increments));
+    for (const ItemPlace& station : places.stations) {
+        const long long node = std::llround(text.value(station));
+        if (node == oldIncrements || node > increments)
+            text.setInteger(station, increments);
+    }
+    text.setInteger(places.increments, increments);
+}
+
+void applyToCase(ProjectText& text, const CasePlaces& places, const SweepAxis& axis, double value)
+{
+    switch (axis.target) {
+    case SweepTarget::Increments:
+        setIncrements(text, places, std::llround(value));
+        return;
+    case SweepTarget::IncrementLength:
+        text.set(places.incrementLength, value);
+        return;
+    case SweepTarget::FreeHeight:
+        text.set(places.freeHeight, value);
+        if (places.soilFreeHeight)
+            text.set(*places.soilFreeHeight, value);
+        return;
+    case SweepTarget::Surcharge:
+        text.set(*places.uniformSurcharge, value);
+        return;
+    case SweepTarget::LayerFriction:
+    case SweepTarget::LayerStrength: {
+        const std::size_t column = axis.target == SweepTarget::LayerFriction ? 2 : 1;
+        const LayerPlaces& layer = places.layers[axis.index];
+        if (axis.top)
+            text.set(layer.top[column], value);
+        if (axis.bottom)
+            text.set(layer.bottom[column], value);
+        return;
+    }
+    case SweepTarget::TiebackPrestress:
+        text.set(places.tiebacks[axis.index].prestress, value);
+        return;
+    case SweepTarget::TiebackDepth:
+        text.set(places.tiebacks[axis.index].depth, value);
+        return;
+    case SweepTarget::StiffnessEi:
+        text.set(places.stiffnessEi[axis.index], value);
+        return;
+    }
+}
+
+// Depths the wall must reach, checked once every axis is applied.
+void checkDepths(const ProjectText& text, const std::vector<SweepAxis>& axes, const std::vector<double>& values)
+{
+    for (const CasePlaces& places : text.cases()) {
+        const double wallLength = text.value(places.increments) * text.value(places.incrementLength);
+        const double tiebackDepthScale = places.unitsCode == 1 ? 12 : 1;
+        for (std::size_t a = 0; a < axes.size(); ++a) {
+            const bool depthBelowTip =
+                (axes[a].target == SweepTarget::FreeHeight && text.value(places.freeHeight) > wallLength) ||
+                (axes[a].target == SweepTarget::TiebackDepth && hasTarget(places, axes[a]) &&
+                 text.value(places.tiebacks[axes[a].index].depth) * tiebackDepthScale > wallLength);
+            if (depthBelowTip) {
+                char text[32];
+                const auto result = std::to_chars(text, text + sizeof text, values[a]);
+                badSweep("--sweep " + axes[a].name + ": the value " + std::string(text, result.ptr) +
+                         " is beyond its limit (below the tip of the wall)");
+            }
+        }
+    }
+}
+
+std::string numberText(double value)
+{
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+// A CSV field, quoted when it holds a separator, a quote or a line end.
+std::string csvField(const std::string& text)
+{
+    if (text.find_first_of(",\"\n\r") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+        quoted += c;
+        if (c == '"')
+            quoted += '"';
+    }
+    return quoted + "\"";
+}
+
+struct RunRow {
+    std::vector<double> values;
+    std::string status;
+    ResultFigures figures;
+};
+
+RunRow runVariant(const ProjectText& project, const std::vector<SweepAxis>& axes, const std::vector<double>& values,
+                  const ScratchFolder& scratch)
+{
+    RunRow row{values, "completed", {}};
+    const std::filesystem::path projectFile = scratch.path() / "variant.tx5d";
+    {
+        std::ofstream out(projectFile, std::ios::binary | std::ios::trunc);
+        out << sweepVariant(project, axes, values).text();
+        if (!out) {
+            row.status = "failed: cannot write " + projectFile.string();
+            return row;
+        }
+    }
+    RunRequest request = requestForProject(projectFile);
+    request.workDir = scratch.path();
+    const RunSummary summary = runProject(request);
+    if (summary.status == RunSummary::Status::InputError)
+        row.status = "stopped: " + summary.message;
+    else if (summary.status == RunSummary::Status::FileError)
+        row.status = "failed: " + summary.message;
+    row.figures = resultFigures(summary);
+    return row;
+}
+
+// The values of run `run`, the first axis changing slowest.
+std::vector<double> valuesOfRun(const std::vector<SweepAxis>& axes, std::size_t run)
+{
+    std::vector<double> values(axes.size());
+    for (std::size_t a = axes.size(); a-- > 0;) {
+        values[a] = axes[a].values[run % axes[a].values.size()];
+        run /= axes[a].values.size();
+    }
+    return values;
+}
+
+std::string csvTable(const std::vector<SweepAxis>& axes, const std::vector<RunRow>& rows)
+{
+    ResultUnits units;
+    std::size_t tiebacks = 0;
+    for (const RunRow& row : rows) {
+        if (row.figures.cases > 0)
+            units = row.figures.units;
+        tiebacks = std::max(tiebacks, row.figures.tiebackForces.size());
+    }
+    const auto unit = [](const std::string& name, const std::string& unitName) {
+        return unitName.empty() ? name : name + " [" + unitName + "]";
+    };
+    std::string table;
+    for (const SweepAxis& axis : axes)
+        table += csvField(axis.name) + ",";
+    table += "status,cases,iterations,closed," + unit("head_deflection", units.length) + "," +
+             unit("max_deflection", units.length) + "," + unit("max_deflection_depth", units.length) + "," +
+             unit("max_moment", units.moment) + "," + unit("max_moment_depth", units.length) + "," +
+             unit("max_shear", units.force) + "," + unit("max_shear_depth", units.length);
+    for (std::size_t t = 1; t <= tiebacks; ++t)
+        table += "," + unit("tieback" + std::to_string(t) + "_force", units.force);
+    table += "\n";
+    for (const RunRow& row : rows) {
+        for (double value : row.values)
+            table += numberText(value) + ",";
+        const ResultFigures& f = row.figures;
+        table += csvField(row.status) + "," + std::to_string(f.cases) + "," + std::to_string(f.iterations) + "," +
+                 (f.closed ? "yes" : "no");
+        if (f.cases > 0)
+            for (double value : {f.headDeflection, f.deflection.value, f.deflection.depth, f.moment.value,
+                                 f.moment.depth, f.shear.value, f.shear.depth})
+                table += "," + numberText(value);
+        else
+            table += ",,,,,,,";
+        for (std::size_t t = 0; t < tiebacks; ++t)
+            table += "," + (t < f.tiebackForces.size() ? numberText(f.tiebackForces[t]) : std::string());
+        table += "\n";
+    }
+    return table;
+}
+
+struct SweepCommand {
+    std::vector<SweepAxis> axes;
+    std::filesystem::path project;
+    std::filesystem::path output;
+};
+
+SweepCommand parseCommand(const std::vector<std::string>& arguments)
+{
+    SweepCommand command;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        if (argument == "--sweep" && hasValue)
+            command.axes.push_back(parseSweep(arguments[++i]));
+        else if ((argument == "--output" || argument == "-o") && hasValue)
+            command.output = arguments[++i];
+        else if (argument.size() > 1 && argument[0] == '-')
+            badSweep("truvex-run: " + argument + (hasValue ? ": unknown option" : ": needs a value"));
+        else if (!command.project.empty())
+            badSweep("truvex-run: a sweep takes one project; " + argument + " is a second");
+        else
+            command.project = argument;
+    }
+    if (command.project.empty())
+        badSweep("truvex-run: a sweep needs a project file");
+    if (command.output.empty())
+        command.output = command.project.stem().string() + "-sweep.csv";
+    std::size_t runs = 1;
+    for (const SweepAxis& axis : command.axes) {
+        runs *= axis.values.size();   // each at most kMostRuns: no overflow
+        if (runs > kMostRuns)
+            badSweep("--sweep: more than 100000 runs");
+    }
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(command.output, error)))
+        badSweep("truvex-run: " + command.output.string() +
+                 " exists and is not replaced; remove it or name another with --output");
+    return command;
+}
+
+}  // namespace
+
+SweepAxis parseSweep(const std::string& text)
+{
+    SweepAxis axis;
+    const std::size_t equals = text.find('=');
+    const std::size_t colon1 = text.find(':', equals);
+    const std::size_t colon2 = colon1 == std::string::npos ? colon1 : text.find(':', colon1 + 1);
+    if (equals == std::string::npos || colon2 == std::string::npos)
+        badSweep("--sweep " + text + ": expected NAME=START:STOP:STEP");
+    axis.name = text.substr(0, equals);
+    parseName(axis.name, axis);
+    const double start = number(text.substr(equals + 1, colon1 - equals - 1), text);
+    const double stop = number(text.substr(colon1 + 1, colon2 - colon1 - 1), text);
+    const double step = number(text.substr(colon2 + 1), text);
+    if (step == 0)
+        badSweep("--sweep " + text + ": the step is 0");
+    if ((stop - start) * step < 0)
+        badSweep("--sweep " + text + ": the step goes away from the stop value");
+    const double steps = std::floor((stop - start) / step * (1 + 1e-12) + 1e-9);
+    if (!(steps < static_cast<double>(kMostRuns)))
+        badSweep("--sweep " + text + ": more than 100000 runs");
+    checkLimits(axis, start);
+    checkLimits(axis, stop);
+    for (std::size_t i = 0; i <= static_cast<std::size_t>(steps); ++i)
+        axis.values.push_back(start + static_cast<double>(i) * step);
+    // The stop value itself, not one a rounding error away from it.
+    if (std::fabs(axis.values.back() - stop) <= 1e-9 * std::fabs(step))
+        axis.values.back() = stop;
+    for (double value : axis.values)
+        checkLimits(axis, value);
+    return axis;
+}
+
+ProjectText sweepVariant(const ProjectText& project, const std::vector<SweepAxis>& axes,
+                         const std::vector<double>& values)
+{
+    ProjectText variant = project;
+    for (std::size_t a = 0; a < axes.size(); ++a) {
+        bool applied = false;
+        for (const CasePlaces& places : project.cases())
+            if (hasTarget(places, axes[a])) {
+                applyToCase(variant, places, axes[a], values[a]);
+                applied = true;
+            }
+        if (!applied)
+            badSweep("--sweep " + axes[a].name + ": the project has no such value");
+    }
+    checkDepths(variant, axes, values);
+    return variant;
+}
+
+int sweepMain(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+{
+    SweepCommand command;
+    ProjectText project;
+    std::size_t runs = 1;
+    try {
+        command = parseCommand(arguments);
+        project = ProjectText::read(command.project);
+        for (const SweepAxis& axis : command.axes)
+            runs *= axis.values.size();
+        // Every variant is checked before any runs.
+        for (std::size_t run = 0; run < runs; ++run)
+            sweepVariant(project, command.axes, valuesOfRun(command.axes, run));
+    } catch (const std::exception& error) {
+        err << error.what() << "\n\n" << kSweepUsage;
+        return 2;
+    }
+
+    std::vector<RunRow> rows(runs);
+    std::atomic<std::size_t> nextRun = 0;
+    std::atomic<bool> allCompleted = true;
+    const auto work = [&] {
+        for (std::size_t run; (run = nextRun.fetch_add(1)) < runs;) {
+            const std::vector<double> values = valuesOfRun(command.axes, run);
+            // A failure stays with its row; the other runs go on.
+            try {
+                const ScratchFolder scratch;
+                rows[run] = runVariant(project, command.axes, values, scratch);
+            } catch (const std::exception& error) {
+                rows[run] = {values, std::string("failed: ") + error.what(), {}};
+            }
+            if (rows[run].status != "completed")
+                allCompleted = false;
+        }
+    };
+    const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, runs);
+    std::vector<std::thread> threads;
+    for (std::size_t w = 0; w < workers; ++w)
+        threads.emplace_back(work);
+    for (std::thread& thread : threads)
+        thread.join();
+
+    // "x": created here, never an existing file put in its place.
+    std::FILE* file = std::fopen(command.output.c_str(), "wx");
+    if (!file) {
+        err << "truvex-run: cannot create " << command.output.string() << "\n";
+        return 1;
+    }
+    const std::string table = csvTable(command.axes, rows);
+    const bool written = std::fwrite(table.data(), 1, table.size(), file) == table.size();
+    if (std::fclose(file) != 0 || !written) {
+        std::remove(command.output.c_str());
+        err << "truvex-run: cannot write " << command.output.string() << "\n";
+        return 1;
+    }
+    out << command.project.string() << ": " << runs << (runs == 1 ? " run" : " runs") << "; table "
+        << command.output.string() << "\n";
+    return allCompleted ? 0 : 1;
+}
+
+}  // namespace truvex

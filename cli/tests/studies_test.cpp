@@ -1,0 +1,348 @@
+// The in-memory results, their JSON document and the parameter sweeps,
+// checked against the report and plot-data files of the same runs.
+#include "json_results.h"
+#include "project_text.h"
+#include "scratch_folder.h"
+#include "sweep.h"
+
+#include "layout_format.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace truvex {
+namespace {
+
+const std::filesystem::path kExamples = TRUVEX_EXAMPLES_DIR;
+
+std::string fileText(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> fileLines(const std::filesystem::path& file)
+{
+    std::istringstream in(fileText(file));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// A line in one of the report's layouts, without its line end.
+template <class... Values>
+std::string printed(std::string_view layout, const Values&... values)
+{
+    std::string line = format(layout, values...);
+    if (!line.empty() && line.back() == '\n')
+        line.pop_back();
+    return line;
+}
+
+// The station rows of every results table of a report, and its tieback rows.
+void reportRows(const std::vector<std::string>& report, std::vector<std::vector<std::string>>& stationTables,
+                std::vector<std::vector<std::string>>& tiebackTables)
+{
+    for (std::size_t i = 0; i < report.size(); ++i) {
+        const bool stations = report[i].rfind("   ------    ----", 0) == 0;
+        const bool tiebacks = report[i].rfind("   -----  -----", 0) == 0;
+        if (!stations && !tiebacks)
+            continue;
+        std::vector<std::string> rows;
+        for (std::size_t j = i + 1; j < report.size() && !report[j].empty(); ++j)
+            rows.push_back(report[j]);
+        (stations ? stationTables : tiebackTables).push_back(rows);
+    }
+}
+
+// The results sections of a plot-data file, read item by item as the front
+// end reads it: per case the pressure points, the p-y curves, the results.
+std::vector<std::vector<std::vector<double>>> plotResults(const std::filesystem::path& file, std::size_t cases)
+{
+    std::istringstream in(fileText(file));
+    std::vector<std::vector<std::vector<double>>> sections;
+    for (std::size_t c = 0; c < cases; ++c) {
+        double value = 0;
+        int count = 0;
+        in >> count;
+        for (int i = 0; i < 4 * count; ++i)
+            in >> value;
+        int units = 0, curves = 0;
+        in >> units >> curves;
+        for (int k = 0; k < curves; ++k) {
+            double label = 0;
+            int points = 0;
+            in >> label >> points;
+            for (int i = 0; i < 2 * points; ++i)
+                in >> value;
+        }
+        int blockCode = 0, stations = 0;
+        in >> blockCode >> stations >> units;
+        std::vector<std::vector<double>> rows(static_cast<std::size_t>(stations), std::vector<double>(5));
+        for (std::vector<double>& row : rows)
+            for (double& v : row)
+                in >> v;
+        sections.push_back(rows);
+    }
+    EXPECT_TRUE(in) << file;
+    return sections;
+}
+
+class ExampleJson : public testing::TestWithParam<std::string> {};
+
+TEST_P(ExampleJson, EqualsTheReportTableAndThePlotData)
+{
+    const ScratchFolder folder;
+    const std::filesystem::path project = folder.path() / GetParam();
+    std::filesystem::copy_file(kExamples / GetParam(), project);
+    RunRequest request = requestForProject(project);
+    request.workDir = folder.path();
+    const RunSummary summary = runProject(request);
+    ASSERT_EQ(summary.status, RunSummary::Status::Completed) << summary.message;
+
+    ASSERT_EQ(writeResultsJson(project, summary), "");
+    const nlohmann::json document = nlohmann::json::parse(fileText(jsonFileFor(project)));
+    const nlohmann::json& cases = document.at("cases");
+    ASSERT_EQ(cases.size(), static_cast<std::size_t>(summary.casesRun));
+
+    const std::vector<std::string> report = fileLines(request.reportFile);
+    std::vector<std::vector<std::string>> stationTables, tiebackTables;
+    reportRows(report, stationTables, tiebackTables);
+    ASSERT_EQ(stationTables.size(), cases.size());
+    const auto plot = plotResults(request.plotFile, cases.size());
+
+    std::size_t tiebackTable = 0;
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        const nlohmann::json& stations = cases[c].at("stations");
+        // The report prints the wall's stations, the plot data one more.
+        ASSERT_EQ(stations.size(), stationTables[c].size() + 1) << "case " << c + 1;
+        ASSERT_EQ(stations.size(), plot[c].size());
+        for (std::size_t s = 0; s < stations.size(); ++s) {
+            const nlohmann::json& row = stations[s];
+            const double depth = row.at("depth"), deflection = row.at("deflection"), slope = row.at("slope"),
+                         moment = row.at("moment"), shear = row.at("shear"), reaction = row.at("netReaction"),
+                         ei = row.at("ei");
+            if (s < stationTables[c].size()) {
+                EXPECT_EQ(printed("(2X, I4, 2X, E10.3, 6E12.3)", row.at("station").get<int>(), depth, deflection,
+                                 slope, moment, shear, reaction, ei),
+                          stationTables[c][s]);
+            }
+            const std::vector<double> values = {depth, deflection, moment, shear, reaction};
+            for (std::size_t k = 0; k < values.size(); ++k)
+                EXPECT_EQ(printed("(E13.4)", values[k]), printed("(E13.4)", plot[c][s][k]))
+                    << "case " << c + 1 << " station " << s << " value " << k;
+        }
+        for (const nlohmann::json& message : cases[c].at("messages"))
+            EXPECT_NE(fileText(request.reportFile).find("     " + message.get<std::string>()), std::string::npos)
+                << message;
+        const nlohmann::json& tiebacks = cases[c].at("tiebacks");
+        if (tiebacks.empty())
+            continue;
+        ASSERT_LT(tiebackTable, tiebackTables.size());
+        const std::vector<std::string>& rows = tiebackTables[tiebackTable++];
+        ASSERT_EQ(tiebacks.size(), rows.size());
+        for (std::size_t t = 0; t < rows.size(); ++t)
+            EXPECT_EQ(printed("(1X, I5, 2X, I5, 2X, E12.3, 3(2X, E15.4))", tiebacks[t].at("number").get<int>(),
+                             tiebacks[t].at("station").get<int>(), tiebacks[t].at("depth").get<double>(),
+                             tiebacks[t].at("horizontalForcePerStation").get<double>(),
+                             tiebacks[t].at("axialForcePerStation").get<double>(),
+                             tiebacks[t].at("forcePerTieback").get<double>()),
+                      rows[t]);
+    }
+    EXPECT_EQ(tiebackTable, tiebackTables.size());
+}
+
+std::vector<std::string> exampleNames()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(kExamples))
+        if (entry.path().extension() == ".tx5d")
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleJson, testing::ValuesIn(exampleNames()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             std::string name = std::filesystem::path(info.param).stem().string();
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+TEST(CaseKinds, NameTheShortTermLongTermAndStageCases)
+{
+    const ScratchFolder folder;
+    const std::pair<const char*, std::vector<std::string>> projects[] = {
+        {"trench-wall-long-term-si.tx5d", {"short-term", "long-term"}},
+        {"basement-three-stages-si.tx5d", {"stage", "stage", "stage"}},
+        {"cantilever-sheet-pile-si.tx5d", {"single"}},
+    };
+    for (const auto& [name, kinds] : projects) {
+        RunRequest request = requestForProject(kExamples / name);
+        request.reportFile = folder.path() / "r.tx5o";
+        request.plotFile = folder.path() / "r.tx5p";
+        request.notesFile = folder.path() / "r.tx5r";
+        request.workDir = folder.path();
+        const RunSummary summary = runProject(request);
+        std::vector<std::string> found;
+        for (const CaseResults& results : summary.cases)
+            found.push_back(caseKindName(results.kind));
+        EXPECT_EQ(found, kinds) << name;
+    }
+}
+
+TEST(ProjectText, EveryExampleIsFollowedToItsLastCaseAndKeptAsItIs)
+{
+    for (const std::string& name : exampleNames()) {
+        const std::string original = fileText(kExamples / name);
+        const ProjectText project = ProjectText::parse(original, name);
+        EXPECT_EQ(project.text(), original) << name;
+        EXPECT_FALSE(project.cases().empty());
+    }
+}
+
+// Runs a sweep in a scratch folder; the CSV read back by Python's csv module.
+struct SweepRun {
+    int status = 0;
+    std::string errors;
+    nlohmann::json rows;   // one object per row, every field a string
+};
+
+SweepRun runSweep(const ScratchFolder& folder, std::vector<std::string> arguments)
+{
+    const std::filesystem::path csv = folder.path() / "table.csv";
+    arguments.insert(arguments.end(), {"--output", csv.string()});
+    std::ostringstream out, err;
+    SweepRun run;
+    run.status = sweepMain(arguments, out, err);
+    run.errors = err.str();
+    if (!std::filesystem::exists(csv))
+        return run;
+    const std::string command = "/usr/bin/python3 -c 'import csv, json, sys; "
+                                "print(json.dumps(list(csv.DictReader(open(sys.argv[1], newline=\"\")))))' " +
+                                csv.string();
+    std::FILE* pipe = popen(command.c_str(), "r");
+    std::string text;
+    for (int c; (c = std::fgetc(pipe)) != EOF;)
+        text += static_cast<char>(c);
+    EXPECT_EQ(pclose(pipe), 0);
+    run.rows = nlohmann::json::parse(text);
+    return run;
+}
+
+std::vector<double> column(const nlohmann::json& rows, const std::string& name)
+{
+    std::vector<double> values;
+    for (const nlohmann::json& row : rows)
+        values.push_back(std::stod(row.at(name).get<std::string>()));
+    return values;
+}
+
+const std::string kSandCantilever = (kExamples / "cantilever-sheet-pile-sand-english.tx5d").string();
+
+TEST(Sweep, ShorterEmbedmentGivesLargerHeadDeflection)
+{
+    // 24 increments of 6 in are free; the wall is embedded 28 to 40
+    // increments, short of the embedment below which it stays fixed.
+    const ScratchFolder folder;
+    const SweepRun run = runSweep(folder, {"--sweep", "increments=64:52:-2", kSandCantilever});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_EQ(run.rows.size(), 7u);
+    EXPECT_EQ(column(run.rows, "increments"), (std::vector<double>{64, 62, 60, 58, 56, 54, 52}));
+    const std::vector<double> head = column(run.rows, "head_deflection [IN]");
+    for (std::size_t i = 1; i < head.size(); ++i)
+        EXPECT_GT(head[i], head[i - 1]) << "increments " << 64 - 2 * i;
+}
+
+TEST(Sweep, DeeperExcavationGivesLargerHeadDeflectionAndMoment)
+{
+    const ScratchFolder folder;
+    const SweepRun run = runSweep(folder, {"--sweep", "free-height=96:168:24", kSandCantilever});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::vector<double> head = column(run.rows, "head_deflection [IN]");
+    const std::vector<double> moment = column(run.rows, "max_moment [LBS-IN]");
+    ASSERT_EQ(head.size(), 4u);
+    for (std::size_t i = 1; i < head.size(); ++i) {
+        EXPECT_GT(head[i], head[i - 1]);
+        EXPECT_GT(std::fabs(moment[i]), std::fabs(moment[i - 1]));
+    }
+}
+
+TEST(Sweep, StrongerSandGivesSmallerMoments)
+{
+    const ScratchFolder folder;
+    const SweepRun run = runSweep(folder, {"--sweep", "layer1.phi=28:40:3", kSandCantilever});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::vector<double> moment = column(run.rows, "max_moment [LBS-IN]");
+    ASSERT_EQ(moment.size(), 5u);
+    for (std::size_t i = 1; i < moment.size(); ++i)
+        EXPECT_LT(std::fabs(moment[i]), std::fabs(moment[i - 1]));
+}
+
+TEST(Sweep, UnchangedValueGivesTheProjectsOwnResultsAndProductsCombine)
+{
+    const ScratchFolder folder;
+    const std::filesystem::path project = kExamples / "soldier-pile-tieback-english.tx5d";
+    const SweepRun run = runSweep(folder, {"--sweep", "tieback1.prestress=50000:70000:10000", "--sweep",
+                                           "stiffness1.ei=1.1397E10:2.2794E10:1.1397E10", project.string()});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_EQ(run.rows.size(), 6u);
+    EXPECT_EQ(column(run.rows, "tieback1.prestress"), (std::vector<double>{50000, 50000, 60000, 60000, 70000, 70000}));
+
+    RunRequest request = requestForProject(project);
+    request.reportFile = folder.path() / "r.tx5o";
+    request.plotFile = folder.path() / "r.tx5p";
+    request.notesFile = folder.path() / "r.tx5r";
+    request.workDir = folder.path();
+    const RunSummary summary = runProject(request);
+    EXPECT_EQ(column(run.rows, "tieback1_force [LBS]")[0], summary.cases.at(0).tiebacks.at(0).forcePerTieback);
+    EXPECT_EQ(column(run.rows, "head_deflection [IN]")[0], summary.cases.at(0).stations.at(0).deflection);
+}
+
+TEST(Sweep, BadSweepsEndWithAMessageAndWriteNothing)
+{
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--sweep", "depth=1:2:1"}, "unknown name \"depth\""},
+        {{"--sweep", "layer0.phi=30:32:1"}, "unknown name"},
+        {{"--sweep", "increments=40:80:0"}, "the step is 0"},
+        {{"--sweep", "increments=40:80:-4"}, "the step goes away from the stop value"},
+        {{"--sweep", "layer1.phi=80:95:5"}, "the value 95 is beyond its limit"},
+        {{"--sweep", "increments=40:500:20"}, "beyond its limit"},
+        {{"--sweep", "increments=60.5:70:1"}, "beyond its limit"},
+        {{"--sweep", "free-height=144:600:12"}, "the value 444 is beyond its limit (below the tip of the wall)"},
+        {{"--sweep", "surcharge=nan:1:1"}, "is not a number"},
+        {{"--sweep", "layer3.c=0:10:5"}, "the project has no such value"},
+        {{"--sweep", "tieback1.prestress=0:10:5"}, "the project has no such value"},
+        {{"--sweep", "layer1.phi=20:40:0.01", "--sweep", "surcharge=0:1:0.01"}, "more than 100000 runs"},
+        {{"--sweep", "increments"}, "expected NAME=START:STOP:STEP"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        const ScratchFolder folder;
+        std::vector<std::string> withProject = arguments;
+        withProject.push_back(kSandCantilever);
+        const SweepRun run = runSweep(folder, withProject);
+        EXPECT_EQ(run.status, 2) << arguments[1];
+        EXPECT_NE(run.errors.find(message), std::string::npos) << run.errors;
+        EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << arguments[1];
+    }
+}
+
+TEST(Sweep, AnExistingTableIsNotReplaced)
+{
+    const ScratchFolder folder;
+    std::ofstream(folder.path() / "table.csv") << "mine\n";
+    const SweepRun run = runSweep(folder, {"--sweep", "surcharge=0:1:1", kSandCantilever});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.errors.find("exists and is not replaced"), std::string::npos);
+    EXPECT_EQ(fileText(folder.path() / "table.csv"), "mine\n");
+}
+
+}  // namespace
+}  // namespace truvex
