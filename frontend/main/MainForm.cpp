@@ -46,7 +46,8 @@ TMainForm::TMainForm(std::unique_ptr<QSettings> store, QWidget* parent)
       plotWindows_(mdiArea_),
       session_(WindowEvents()),
       files_(session_, settings_, *store_, *this),
-      run_(session_, RunCallbacks())
+      run_(session_, RunCallbacks()),
+      tableWindows_(*mdiArea_, [this](const QString& file) { OpenInEditor(file.toStdString()); })
 {
     setWindowIcon(QIcon(":/icons/truvex.svg"));
     setCentralWidget(mdiArea_);
@@ -124,19 +125,19 @@ void TMainForm::Execute(Command command)
     case C::DataWallConfiguration: ShowWallConfigurationDialog(command); break;
     case C::DataSoilLayers:
     case C::ToolSoilLayers:
-    case C::DataSoilShortTerm: ShowTableWindow(command, "NewSoil"); break;
-    case C::DataSoilLongTerm: ShowTableWindow(command, "LongSoil"); break;
+    case C::DataSoilShortTerm: ShowTableWindow("NewSoil"); break;
+    case C::DataSoilLongTerm: ShowTableWindow("LongSoil"); break;
     case C::DataDistPressure:
-    case C::DataDistShortTerm: ShowTableWindow(command, "DistLoad"); break;
-    case C::DataDistLongTerm: ShowTableWindow(command, "LongDist"); break;
+    case C::DataDistShortTerm: ShowTableWindow("DistLoad"); break;
+    case C::DataDistLongTerm: ShowTableWindow("LongDist"); break;
     case C::DataSurcharge: ShowSurchargeDialog(command); break;
     case C::DataConcentratedLoads: ShowConcentratedLoadsDialog(command); break;
     case C::DataTiebacks: ShowTiebackDialog(command); break;
-    case C::DataRestraints: ShowTableWindow(command, "SoilLayer"); break;
-    case C::DataPYModification: ShowTableWindow(command, "PYMod"); break;
-    case C::DataExternalPY: ShowTableWindow(command, "PYCurves2"); break;
+    case C::DataRestraints: ShowTableWindow("SoilLayer"); break;
+    case C::DataPYModification: ShowTableWindow("PYMod"); break;
+    case C::DataExternalPY: ShowTableWindow("PYCurves2"); break;
     case C::DataSprings: ShowSpringsDialog(command); break;
-    case C::DataMomentEI: ShowTableWindow(command, "MEICurves2"); break;
+    case C::DataMomentEI: ShowTableWindow("MEICurves2"); break;
 
     case C::StagedConstruction: ShowStagedConstructionDialog(command, true); break;
     case C::ToolStageOption: ShowStagedConstructionDialog(command, false); break;
@@ -319,6 +320,8 @@ QMdiSubWindow* TMainForm::AddChild(QWidget* child)
     window->show();
     return window;
 }
+
+void TMainForm::ShowTableWindow(const char* table) { tableWindows_.Show(session_.Project().Table(table)); }
 
 void TMainForm::ShowControlOptions()
 {

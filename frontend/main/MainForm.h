@@ -10,6 +10,7 @@
 #include "main/windows/PlotWindows.h"
 #include "session/ProjectSession.h"
 #include "widgets/InfoBox.h"
+#include "windows/TableWindows.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -97,7 +98,7 @@ private:
     void ShowConcentratedLoadsDialog(Command command) { NotAvailableYet(command); }
     void ShowTiebackDialog(Command command) { NotAvailableYet(command); }
     void ShowSpringsDialog(Command command) { NotAvailableYet(command); }
-    void ShowTableWindow(Command command, const char* /*table*/) { NotAvailableYet(command); }
+    void ShowTableWindow(const char* table);
     void ShowStagedConstructionDialog(Command command, bool /*modal*/) { NotAvailableYet(command); }
     void ShowSideView(Command command) { NotAvailableYet(command); }
     void Show3DView(Command command) { NotAvailableYet(command); }
@@ -117,6 +118,7 @@ private:
     ProjectSession session_;
     TFileCommands files_;
     TAnalysisRun run_;
+    TTableWindows tableWindows_;
 };
 
 }  // namespace truvex

@@ -87,4 +87,14 @@ std::vector<std::string> ReadPointFileLines(const std::string& fileName)
     return SplitLines(content);
 }
 
+std::vector<std::string> ClipboardPointLines(const std::string& text)
+{
+    if (text.empty())
+        throw EInOutError(NoClipboardTextMessage);
+    if (text.size() > MaxPointFileBytes)
+        throw EInOutError("Cannot read points from the Clipboard. Its text is larger than " +
+                          std::to_string(MaxPointFileBytes / (1024 * 1024)) + " MB.");
+    return SplitLines(text);
+}
+
 }  // namespace truvex

@@ -35,4 +35,8 @@ int ImportPoints(TGridTable& table, const std::vector<std::string>& lines);
 // raises EInOutError with a message naming the file.
 std::vector<std::string> ReadPointFileLines(const std::string& fileName);
 
+// The lines of the clipboard's text; no text, or more than MaxPointFileBytes
+// of it, raises EInOutError.
+std::vector<std::string> ClipboardPointLines(const std::string& text);
+
 }  // namespace truvex
