@@ -6,6 +6,7 @@
 #include "ProjectOptions.h"
 #include "ProjectState.h"
 #include "dialogs/ControlOptions.h"
+#include "dialogs/ModelDialogSet.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -67,9 +68,10 @@ TMainForm::TMainForm(std::unique_ptr<QSettings> store, QWidget* parent)
 
 TMainForm::~TMainForm()
 {
-    // The child windows are deleted after the members, by the base class;
-    // the area must not report their activation to a half-destroyed window.
-    disconnect(mdiArea_, nullptr, this, nullptr);
+    // The child windows go while the project they show still exists; none
+    // of them writes back on the way.
+    mdiArea_->disconnect(this);
+    qDeleteAll(mdiArea_->subWindowList());
 }
 
 TProjectEvents TMainForm::WindowEvents()
@@ -120,9 +122,9 @@ void TMainForm::Execute(Command command)
     case C::FileSaveAs: files_.SaveAs(); break;
     case C::FileExit: close(); break;
 
-    case C::DataTitle: ShowTitleDialog(command); break;
-    case C::DataWallProperties: ShowWallPropertiesDialog(command); break;
-    case C::DataWallConfiguration: ShowWallConfigurationDialog(command); break;
+    case C::DataTitle: ShowModelDialog(command); break;
+    case C::DataWallProperties: ShowModelDialog(command); break;
+    case C::DataWallConfiguration: ShowModelDialog(command); break;
     case C::DataSoilLayers:
     case C::ToolSoilLayers:
     case C::DataSoilShortTerm: ShowTableWindow("NewSoil"); break;
@@ -130,13 +132,13 @@ void TMainForm::Execute(Command command)
     case C::DataDistPressure:
     case C::DataDistShortTerm: ShowTableWindow("DistLoad"); break;
     case C::DataDistLongTerm: ShowTableWindow("LongDist"); break;
-    case C::DataSurcharge: ShowSurchargeDialog(command); break;
-    case C::DataConcentratedLoads: ShowConcentratedLoadsDialog(command); break;
-    case C::DataTiebacks: ShowTiebackDialog(command); break;
+    case C::DataSurcharge: ShowModelDialog(command); break;
+    case C::DataConcentratedLoads: ShowModelDialog(command); break;
+    case C::DataTiebacks: ShowModelDialog(command); break;
     case C::DataRestraints: ShowTableWindow("SoilLayer"); break;
     case C::DataPYModification: ShowTableWindow("PYMod"); break;
     case C::DataExternalPY: ShowTableWindow("PYCurves2"); break;
-    case C::DataSprings: ShowSpringsDialog(command); break;
+    case C::DataSprings: ShowModelDialog(command); break;
     case C::DataMomentEI: ShowTableWindow("MEICurves2"); break;
 
     case C::StagedConstruction: ShowStagedConstructionDialog(command, true); break;
@@ -301,9 +303,13 @@ void TMainForm::CommitActiveChild()
 void TMainForm::SubWindowActivated(QMdiSubWindow* window)
 {
     // The child losing the focus writes its entries back first.
-    if (window != activeChild_)
-        CommitActiveChild();
+    if (window == activeChild_)
+        return;
+    CommitActiveChild();
     activeChild_ = window;
+    if (window)
+        if (auto* child = dynamic_cast<TChildWindow*>(window->widget()))
+            child->LoadEntries();
 }
 
 void TMainForm::CloseChildWindows()
@@ -322,6 +328,28 @@ QMdiSubWindow* TMainForm::AddChild(QWidget* child)
 }
 
 void TMainForm::ShowTableWindow(const char* table) { tableWindows_.Show(session_.Project().Table(table)); }
+
+void TMainForm::ShowModelDialog(Command command)
+{
+    QPointer<QMdiSubWindow>& open = modelDialogs_[command];
+    if (!open) {
+        TProgramData& project = session_.Project();
+        TDialogLinks links{
+            .Units = [&project] { return project.Units(); },
+            .SetModified = [&project] { project.Modified = true; },
+            .OpenTable = [this](const char* table) { ShowTableWindow(table); },
+            .CloseTable = [&project](const char* table) { project.Table(table).CloseWindow(); },
+        };
+        TModelDialog* dialog = CreateModelDialog(command, project, std::move(links));
+        // The unit switch leaves the table dialogs alone: they show no values.
+        if (command == Command::DataWallProperties || command == Command::DataWallConfiguration)
+            connect(this, &TMainForm::unitsChanged, dialog, &TModelDialog::LoadEntries);
+        open = AddChild(dialog);
+        open->setWindowFlags(open->windowFlags() & ~Qt::WindowMaximizeButtonHint);
+        dialog->LoadEntries();
+    }
+    mdiArea_->setActiveSubWindow(open);
+}
 
 void TMainForm::ShowControlOptions()
 {

@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <map>
 #include <memory>
 
 class QLabel;
@@ -91,13 +92,8 @@ private:
     // Windows and dialogs that later work brings; each shows a notice until
     // its window exists.
     void NotAvailableYet(Command command);
-    void ShowTitleDialog(Command command) { NotAvailableYet(command); }
-    void ShowWallPropertiesDialog(Command command) { NotAvailableYet(command); }
-    void ShowWallConfigurationDialog(Command command) { NotAvailableYet(command); }
-    void ShowSurchargeDialog(Command command) { NotAvailableYet(command); }
-    void ShowConcentratedLoadsDialog(Command command) { NotAvailableYet(command); }
-    void ShowTiebackDialog(Command command) { NotAvailableYet(command); }
-    void ShowSpringsDialog(Command command) { NotAvailableYet(command); }
+    // One instance of each model dialog, made active again when open.
+    void ShowModelDialog(Command command);
     void ShowTableWindow(const char* table);
     void ShowStagedConstructionDialog(Command command, bool /*modal*/) { NotAvailableYet(command); }
     void ShowSideView(Command command) { NotAvailableYet(command); }
@@ -113,6 +109,7 @@ private:
     QPointer<QMdiSubWindow> activeChild_;
     QPointer<QMdiSubWindow> controlOptions_;
     TPlotWindows plotWindows_;
+    std::map<Command, QPointer<QMdiSubWindow>> modelDialogs_;
     // The session calls back into the window while it is made: every member
     // it reaches comes before it.
     ProjectSession session_;

@@ -1,0 +1,151 @@
+// The model dialogs on the offscreen platform: one instance each, values
+// read on activation and written when another window becomes active or the
+// dialog closes, invalid entries that keep the dialog, unit texts, and the
+// concentrated-load switch.
+#include "MainForm.h"
+#include "dialogs/ModelDialogs.h"
+#include "widgets/DataEdit.h"
+#include "widgets/InfoBox.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace truvex;
+
+namespace {
+
+struct DialogFixture {
+    QTemporaryDir dir;
+    QStringList messages;
+    InformationHandler previous =
+        SetInformationHandler([this](QWidget*, const QString& text) { messages << text; });
+    TMainForm window{std::make_unique<QSettings>(dir.filePath("settings.ini"), QSettings::IniFormat)};
+
+    DialogFixture() { window.show(); }
+    ~DialogFixture() { SetInformationHandler(previous); }
+
+    TProgramData& Project() { return window.Session().Project(); }
+    template <class Dialog>
+    Dialog* Open(Command command)
+    {
+        window.Action(command)->trigger();
+        QMdiSubWindow* active = window.MdiArea().activeSubWindow();
+        return active ? dynamic_cast<Dialog*>(active->widget()) : nullptr;
+    }
+};
+
+// Types a value into a field, as the user would, with the field focused.
+void Type(TDataEdit& field, const QString& text)
+{
+    field.setFocus();
+    field.selectAll();
+    QTest::keyClicks(&field, text);
+}
+
+}  // namespace
+
+class MainDialogsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void freeHeightInFeetBothDialogs()
+    {
+        DialogFixture f;
+        auto* properties = f.Open<TDlgWallProperties>(Command::DataWallProperties);
+        QVERIFY(properties);
+        Type(properties->Field(4), "20");
+        QVERIFY(f.Project().Modified);
+        auto* configuration = f.Open<TDlgWallConfiguration>(Command::DataWallConfiguration);
+        QVERIFY(configuration);
+        QCOMPARE(f.Project().FreeHeight, 240.0L);
+        QCOMPARE(configuration->Field(0).text(), QString("20"));
+        // One instance each.
+        QCOMPARE(f.Open<TDlgWallProperties>(Command::DataWallProperties), properties);
+        QCOMPARE(f.window.MdiArea().subWindowList().size(), 2);
+    }
+
+    void invalidEntryKeepsTheDialog()
+    {
+        DialogFixture f;
+        auto* properties = f.Open<TDlgWallProperties>(Command::DataWallProperties);
+        const int before = f.Project().IncrementCount;
+        Type(properties->Field(0), "301");
+        f.window.Action(Command::DataTitle)->trigger();
+        QTest::qWait(20);
+        QCOMPARE(f.messages, QStringList{"Entry must be less than or equal to 300"});
+        QCOMPARE(f.window.MdiArea().activeSubWindow()->widget(), properties);
+        QCOMPARE(f.Project().IncrementCount, before);
+        // Closing is refused as well while the entry stays invalid.
+        Type(properties->Field(0), "400");
+        QVERIFY(!properties->parentWidget()->close());
+        Type(properties->Field(0), "120");
+        QVERIFY(properties->parentWidget()->close());
+        QCOMPARE(f.Project().IncrementCount, 120);
+    }
+
+    void siFieldsShowSiUnits()
+    {
+        DialogFixture f;
+        f.window.Action(Command::UnitsSI)->trigger();
+        auto* configuration = f.Open<TDlgWallConfiguration>(Command::DataWallConfiguration);
+        TDataEdit& height = configuration->Field(0);
+        QCOMPARE(height.EditLabel()->text(), QString("&Free Height of Wall, H (m)"));
+        bool feetLabelKept = false;
+        for (QLabel* label : configuration->findChildren<QLabel*>())
+            feetLabelKept |= label->text() == "&Free Height of Wall, H (ft)";
+        QVERIFY(feetLabelKept);
+
+        // A unit switch while the dialog is open reads the project again.
+        f.Project().FreeHeight = 6;
+        configuration->LoadEntries();
+        f.window.Action(Command::UnitsEnglish)->trigger();
+        QCOMPARE(height.EditLabel()->text(), QString("&Free Height of Wall, H (ft)"));
+        QCOMPARE(height.Number(), ReadWallConfiguration(f.Project()).FreeHeight);
+    }
+
+    void concentratedLoadsSwitch()
+    {
+        DialogFixture f;
+        f.window.Action(Command::ApplyConcentratedLoads)->trigger();
+        f.Project().Tables().ConcentratedLoads().SetRowCount(3);
+        auto* loads = f.Open<TDlgTableEntry>(Command::DataConcentratedLoads);
+        QVERIFY(loads && loads->Switch());
+        QVERIFY(loads->Switch()->isChecked() && loads->Button().isEnabled());
+        loads->Button().click();
+        QVERIFY(f.Project().Tables().ConcentratedLoads().HasWindow());
+        // The user's click makes the dialog active first.
+        f.window.MdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(loads->parentWidget()));
+        f.Project().Modified = false;
+        loads->Switch()->click();
+        QVERIFY(!loads->Button().isEnabled());
+        QVERIFY(f.Project().Modified);
+        QVERIFY(!f.Project().Tables().ConcentratedLoads().HasWindow());
+        QVERIFY(loads->parentWidget()->close());
+        QVERIFY(!f.Project().ApplyConcentratedLoads);
+        QCOMPARE(f.Project().Tables().ConcentratedLoads().RowCount(), 3);
+    }
+
+    void titleOfAtMostEightyCharacters()
+    {
+        DialogFixture f;
+        auto* title = f.Open<TDlgTitle>(Command::DataTitle);
+        QVERIFY(title);
+        QCOMPARE(title->TitleField().text(), QString("New Wall"));
+        title->TitleField().selectAll();
+        QTest::keyClicks(&title->TitleField(), QString(100, 'W'));
+        QCOMPARE(title->TitleField().text().size(), 80);
+        f.Project().Modified = false;
+        title->CommitEntries();
+        QCOMPARE(f.Project().Title, std::string(80, 'W'));
+        QVERIFY(f.Project().Modified);
+    }
+};
+
+QTEST_MAIN(MainDialogsTest)
+#include "main_dialogs_test.moc"
