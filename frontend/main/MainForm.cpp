@@ -48,7 +48,9 @@ TMainForm::TMainForm(std::unique_ptr<QSettings> store, QWidget* parent)
       session_(WindowEvents()),
       files_(session_, settings_, *store_, *this),
       run_(session_, RunCallbacks()),
-      tableWindows_(*mdiArea_, [this](const QString& file) { OpenInEditor(file.toStdString()); })
+      tableWindows_(
+          *mdiArea_, [this](const QString& file) { OpenInEditor(file.toStdString()); },
+          [this](QWidget* parent, const QString& text) { showInformation_(parent, text); })
 {
     setWindowIcon(QIcon(":/icons/truvex.svg"));
     setCentralWidget(mdiArea_);
@@ -339,6 +341,7 @@ void TMainForm::ShowModelDialog(Command command)
             .SetModified = [&project] { project.Modified = true; },
             .OpenTable = [this](const char* table) { ShowTableWindow(table); },
             .CloseTable = [&project](const char* table) { project.Table(table).CloseWindow(); },
+            .ShowInformation = [this](QWidget* parent, const QString& text) { showInformation_(parent, text); },
         };
         TModelDialog* dialog = CreateModelDialog(command, project, std::move(links));
         // The unit switch leaves the table dialogs alone: they show no values.

@@ -1,14 +1,11 @@
 // The table windows' rules without a window: row buttons, caption rows,
 // the Enter walk, committing entries, sub-table captions, reading points
-// from text, and the values the model dialogs show.
+// from text.
 #include "entry/InputTables.h"
 #include "entry/TableFormController.h"
-#include "project/DialogValues.h"
 #include "project/PointImport.h"
-#include "project/ProgramData.h"
 #include "project/TextFile.h"
 #include "project/WordRead.h"
-#include "entry/Units.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -193,38 +190,6 @@ private slots:
         auto tables = TInputTables::FromResource();
         TGridTable& curve = ExternalCurve(*tables);
         QCOMPARE(ImportPoints(curve, ReadPointFileLines(lines)), 0);
-    }
-
-    void dialogValues()
-    {
-        auto tables = TInputTables::FromResource();
-        TProgramData project(*tables);
-        project.New();
-        TWallPropertiesValues properties = ReadWallProperties(project);
-        properties.FreeHeight = 20;
-        properties.IncrementCount = 99.6L;
-        WriteWallProperties(project, properties);
-        QCOMPARE(project.FreeHeight, 240.0L);
-        QCOMPARE(project.IncrementCount, 100);
-        project.UniformSurcharge = 1;
-        TWallConfigurationValues configuration = ReadWallConfiguration(project);
-        QCOMPARE(configuration.FreeHeight, 20.0L);
-        QCOMPARE(configuration.UniformSurcharge, 144.0L);
-        configuration.WaterDepthBackfill = 5;
-        WriteWallConfiguration(project, configuration);
-        QCOMPARE(project.WaterDepthBackfill, 60.0L);
-        QCOMPARE(project.UniformSurcharge, 1.0L);
-
-        project.SetUnits(UnitsSI);
-        project.FreeHeight = 6;
-        QCOMPARE(ReadWallConfiguration(project).FreeHeight, 6.0L);
-
-        project.Modified = false;
-        WriteTitle(project, project.Title);
-        QVERIFY(!project.Modified);
-        WriteTitle(project, std::string(100, 'T'));
-        QVERIFY(project.Modified);
-        QCOMPARE(project.Title.size(), std::size_t(MaxTitleLength));
     }
 };
 

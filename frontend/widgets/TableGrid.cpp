@@ -142,7 +142,7 @@ bool TTableGrid::Commit(TGridCell cell, const QString& text)
         refused_ = true;
         holding_ = true;
         heldCell_ = cell;
-        ShowInformation(this, Text(message));
+        OnInformation(this, Text(message));
         return false;
     }
     holding_ = false;

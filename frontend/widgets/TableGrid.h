@@ -6,6 +6,7 @@
 // drop-down lists, sub-table cells by buttons.
 #pragma once
 
+#include "InfoBox.h"
 #include "entry/TableFormController.h"
 
 #include <QTableWidget>
@@ -16,6 +17,9 @@ class TTableGrid : public QTableWidget {
     Q_OBJECT
 public:
     explicit TTableGrid(TGridTable& table, QWidget* parent = nullptr);
+
+    // Shows refused entries (an information box unless replaced).
+    InformationHandler OnInformation = ShowInformation;
 
     TGridTable& Table() const { return *table_; }
     // Rebuilds every row, header and in-grid control from the table.

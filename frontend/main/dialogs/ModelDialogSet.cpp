@@ -1,6 +1,6 @@
 #include "ModelDialogSet.h"
 
-#include "project/ProgramData.h"
+#include "project/ModelData.h"
 
 #include <stdexcept>
 
@@ -18,12 +18,18 @@ constexpr TTableDialogSpec SpringsSpec{"Lateral & Rotational Springs", PictureKi
 constexpr TTableDialogSpec TiebackSpec{"Tieback (Ground Anchor)", PictureKind::Tieback, "&Enter Tieback data",
                                        "TiebackTable1"};
 
-TModelDialog* SwitchedTableDialog(const TTableDialogSpec& spec, TProgramData& project, bool TProgramData::*value,
+// The switch goes through the project's switches, which close the table's
+// window when it is turned off.
+TModelDialog* SwitchedTableDialog(const TTableDialogSpec& spec, TProgramData& project, bool TSwitchesData::*value,
                                   TDialogLinks links)
 {
     return new TDlgTableEntry(
-        spec, std::move(links), [&project, value] { return project.*value; },
-        [&project, value](bool on) { project.*value = on; });
+        spec, std::move(links), [&project, value] { return TSwitchesData::FromProject(project).*value; },
+        [&project, value](bool on) {
+            TSwitchesData switches = TSwitchesData::FromProject(project);
+            switches.*value = on;
+            Apply(project, switches);
+        });
 }
 
 }  // namespace
@@ -34,23 +40,23 @@ TModelDialog* CreateModelDialog(Command command, TProgramData& project, TDialogL
     switch (command) {
     case C::DataTitle:
         return new TDlgTitle(
-            std::move(links), [&project] { return project.Title; },
-            [&project](const std::string& title) { WriteTitle(project, title); });
+            std::move(links), [&project] { return TTitleData::FromProject(project).Title; },
+            [&project](const std::string& title) { Apply(project, TTitleData{title}); });
     case C::DataWallProperties:
         return new TDlgWallProperties(
-            std::move(links), [&project] { return ReadWallProperties(project); },
-            [&project](const TWallPropertiesValues& values) { WriteWallProperties(project, values); });
+            std::move(links), [&project] { return TWallPropertiesData::FromProject(project); },
+            [&project](const TWallPropertiesData& values) { Apply(project, values); });
     case C::DataWallConfiguration:
         return new TDlgWallConfiguration(
-            std::move(links), [&project] { return ReadWallConfiguration(project); },
-            [&project](const TWallConfigurationValues& values) { WriteWallConfiguration(project, values); });
+            std::move(links), [&project] { return TWallConfigurationData::FromProject(project); },
+            [&project](const TWallConfigurationData& values) { Apply(project, values); });
     case C::DataSurcharge: return new TDlgTableEntry(SurchargeSpec, std::move(links));
     case C::DataTiebacks: return new TDlgTableEntry(TiebackSpec, std::move(links));
     case C::DataConcentratedLoads:
-        return SwitchedTableDialog(ConcentratedLoadsSpec, project, &TProgramData::ApplyConcentratedLoads,
+        return SwitchedTableDialog(ConcentratedLoadsSpec, project, &TSwitchesData::ApplyConcentratedLoads,
                                    std::move(links));
     case C::DataSprings:
-        return SwitchedTableDialog(SpringsSpec, project, &TProgramData::ApplyLateralSprings, std::move(links));
+        return SwitchedTableDialog(SpringsSpec, project, &TSwitchesData::ApplyLateralSprings, std::move(links));
     default: throw std::invalid_argument("No model dialog for this command");
     }
 }

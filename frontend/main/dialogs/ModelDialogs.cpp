@@ -1,7 +1,6 @@
 #include "ModelDialogs.h"
 
 #include "widgets/DataEdit.h"
-#include "widgets/InfoBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -79,10 +78,11 @@ QPushButton* TModelDialog::TableButton(const QString& text, const char* table)
     return button;
 }
 
-TDataEdit* AddField(QGridLayout& grid, int row, const TFieldSpec& spec, const std::function<void()>& changed)
+TDataEdit* AddField(QGridLayout& grid, int row, const TFieldSpec& spec, const TDialogLinks& links)
 {
     auto* label = new QLabel(spec.label);
     auto* edit = new TDataEdit;
+    edit->OnInformation = links.ShowInformation;
     edit->SetIntegerOnly(spec.integerOnly);
     edit->SetMaxVal(spec.max);
     edit->SetMinVal(spec.min);
@@ -96,7 +96,7 @@ TDataEdit* AddField(QGridLayout& grid, int row, const TFieldSpec& spec, const st
     grid.addWidget(label, row, 0);
     grid.addWidget(edit, row, 1);
     grid.addWidget(unitLabel, row, 2);
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [changed] { changed(); });
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [changed = links.SetModified] { changed(); });
     return edit;
 }
 
@@ -107,7 +107,7 @@ void TFieldsDialog<Values>::Load()
     const int units = Links().Units();
     for (const Binding& field : fields_) {
         field.edit->SetUnits(units);
-        field.edit->SetNumber(values.*(field.value));
+        field.edit->SetNumber(field.get(values));
     }
 }
 
@@ -117,7 +117,7 @@ void TFieldsDialog<Values>::Store()
     Values values = read_();
     for (const Binding& field : fields_) {
         try {
-            values.*(field.value) = field.edit->Number();
+            field.set(values, field.edit->Number());
         } catch (const std::exception&) {
             // An entry that does not evaluate keeps the project's value.
         }
@@ -146,13 +146,13 @@ void TDlgTitle::Store() { write_(title_->text().toStdString()); }
 
 // ---- Wall Properties ---------------------------------------------------
 
-TDlgWallProperties::TDlgWallProperties(TDialogLinks links, std::function<TWallPropertiesValues()> read,
-                                       std::function<void(const TWallPropertiesValues&)> write)
+TDlgWallProperties::TDlgWallProperties(TDialogLinks links, std::function<TWallPropertiesData()> read,
+                                       std::function<void(const TWallPropertiesData&)> write)
     : TFieldsDialog("Wall Properties", std::move(links), std::move(read), std::move(write))
 {
     auto* grid = new QGridLayout(this);
-    const auto changed = Links().SetModified;
-    using V = TWallPropertiesValues;
+    const TDialogLinks& changed = Links();
+    using V = TWallPropertiesData;
     Bind(AddField(*grid, 0, {"&Increments (nodes)", "&Increments (nodes)", "", 1, 300, true}, changed),
          &V::IncrementCount);
     Bind(AddField(*grid, 1, {"Increment Length (in)", "Increment Length", "L", -NoLimit, NoLimit}, changed),
@@ -175,8 +175,8 @@ TDlgWallProperties::TDlgWallProperties(TDialogLinks links, std::function<TWallPr
 
 // ---- Wall Configuration ------------------------------------------------
 
-TDlgWallConfiguration::TDlgWallConfiguration(TDialogLinks links, std::function<TWallConfigurationValues()> read,
-                                             std::function<void(const TWallConfigurationValues&)> write)
+TDlgWallConfiguration::TDlgWallConfiguration(TDialogLinks links, std::function<TWallConfigurationData()> read,
+                                             std::function<void(const TWallConfigurationData&)> write)
     : TFieldsDialog("Wall Configuration", std::move(links), std::move(read), std::move(write))
 {
     auto* layout = new QHBoxLayout(this);
@@ -186,8 +186,8 @@ TDlgWallConfiguration::TDlgWallConfiguration(TDialogLinks links, std::function<T
     auto* group = new QGroupBox("Wall Configuration", this);
     right->addWidget(group);
     auto* grid = new QGridLayout(group);
-    const auto changed = Links().SetModified;
-    using V = TWallConfigurationValues;
+    const TDialogLinks& changed = Links();
+    using V = TWallConfigurationData;
     int row = 0;
     auto note = [&](const char* text) { grid->addWidget(new QLabel(text), row++, 0, 1, 3); };
     Bind(AddField(*grid, row++, {"&Free Height of Wall, H (ft)", "&Free Height of Wall, H", "L2", -1000000, 1000000},

@@ -8,11 +8,14 @@
 
 #include "ChildWindow.h"
 #include "ModelPicture.h"
-#include "project/DialogValues.h"
+#include "project/ModelData.h"
+#include "widgets/InfoBox.h"
 
 #include <QWidget>
 
+#include <cmath>
 #include <functional>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,7 @@ struct TDialogLinks {
     std::function<void()> SetModified;               // a field was changed
     std::function<void(const char* table)> OpenTable;
     std::function<void(const char* table)> CloseTable;
+    InformationHandler ShowInformation;              // entry errors
 };
 
 class TModelDialog : public QWidget, public TChildWindow {
@@ -70,9 +74,16 @@ public:
 protected:
     struct Binding {
         TDataEdit* edit;
-        long double Values::*value;
+        std::function<long double(const Values&)> get;
+        std::function<void(Values&, long double)> set;
     };
-    void Bind(TDataEdit* edit, long double Values::*value) { fields_.push_back({edit, value}); }
+    // A real or a whole-number member (rounded when stored).
+    template <class Member>
+    void Bind(TDataEdit* edit, Member Values::*member)
+    {
+        fields_.push_back({edit, [member](const Values& v) { return static_cast<long double>(v.*member); },
+                           [member](Values& v, long double x) { v.*member = static_cast<Member>(std::is_integral_v<Member> ? std::llround(x) : x); }});
+    }
     void Load() override;
     void Store() override;
 
@@ -91,7 +102,7 @@ struct TFieldSpec {
     long double max;
     bool integerOnly = false;
 };
-TDataEdit* AddField(QGridLayout& grid, int row, const TFieldSpec& spec, const std::function<void()>& changed);
+TDataEdit* AddField(QGridLayout& grid, int row, const TFieldSpec& spec, const TDialogLinks& links);
 
 class TDlgTitle : public TModelDialog {
     Q_OBJECT
@@ -109,18 +120,18 @@ private:
     std::function<void(const std::string&)> write_;
 };
 
-class TDlgWallProperties : public TFieldsDialog<TWallPropertiesValues> {
+class TDlgWallProperties : public TFieldsDialog<TWallPropertiesData> {
     Q_OBJECT
 public:
-    TDlgWallProperties(TDialogLinks links, std::function<TWallPropertiesValues()> read,
-                       std::function<void(const TWallPropertiesValues&)> write);
+    TDlgWallProperties(TDialogLinks links, std::function<TWallPropertiesData()> read,
+                       std::function<void(const TWallPropertiesData&)> write);
 };
 
-class TDlgWallConfiguration : public TFieldsDialog<TWallConfigurationValues> {
+class TDlgWallConfiguration : public TFieldsDialog<TWallConfigurationData> {
     Q_OBJECT
 public:
-    TDlgWallConfiguration(TDialogLinks links, std::function<TWallConfigurationValues()> read,
-                          std::function<void(const TWallConfigurationValues&)> write);
+    TDlgWallConfiguration(TDialogLinks links, std::function<TWallConfigurationData()> read,
+                          std::function<void(const TWallConfigurationData&)> write);
 };
 
 // A picture and the button that opens a table; with a switch, a check box

@@ -24,12 +24,13 @@ namespace {
 struct DialogFixture {
     QTemporaryDir dir;
     QStringList messages;
-    InformationHandler previous =
-        SetInformationHandler([this](QWidget*, const QString& text) { messages << text; });
     TMainForm window{std::make_unique<QSettings>(dir.filePath("settings.ini"), QSettings::IniFormat)};
 
-    DialogFixture() { window.show(); }
-    ~DialogFixture() { SetInformationHandler(previous); }
+    DialogFixture()
+    {
+        window.SetInformationHandler([this](QWidget*, const QString& text) { messages << text; });
+        window.show();
+    }
 
     TProgramData& Project() { return window.Session().Project(); }
     template <class Dialog>
@@ -106,7 +107,7 @@ private slots:
         configuration->LoadEntries();
         f.window.Action(Command::UnitsEnglish)->trigger();
         QCOMPARE(height.EditLabel()->text(), QString("&Free Height of Wall, H (ft)"));
-        QCOMPARE(height.Number(), ReadWallConfiguration(f.Project()).FreeHeight);
+        QCOMPARE(height.Number(), TWallConfigurationData::FromProject(f.Project()).FreeHeight);
     }
 
     void concentratedLoadsSwitch()

@@ -27,12 +27,13 @@ namespace {
 struct WindowFixture {
     QTemporaryDir dir;
     QStringList messages;
-    InformationHandler previous =
-        SetInformationHandler([this](QWidget*, const QString& text) { messages << text; });
     TMainForm window{std::make_unique<QSettings>(dir.filePath("settings.ini"), QSettings::IniFormat)};
 
-    WindowFixture() { window.show(); }
-    ~WindowFixture() { SetInformationHandler(previous); }
+    WindowFixture()
+    {
+        window.SetInformationHandler([this](QWidget*, const QString& text) { messages << text; });
+        window.show();
+    }
 
     TProgramData& Project() { return window.Session().Project(); }
     TTableForm* Form(const char* table) { return dynamic_cast<TTableForm*>(Project().Table(table).Window()); }

@@ -5,7 +5,6 @@
 #include "project/PointImport.h"
 #include "project/WordRead.h"
 #include "widgets/CurveChart.h"
-#include "widgets/InfoBox.h"
 #include "widgets/TableGrid.h"
 
 #include <QApplication>
@@ -29,8 +28,9 @@ constexpr const char* PointFileFilters = "Text Files (*.txt);;Data Files (*.dat)
 
 }  // namespace
 
-TTableForm::TTableForm(TGridTable& table, bool modal, QWidget* parent)
+TTableForm::TTableForm(TGridTable& table, bool modal, InformationHandler showInformation, QWidget* parent)
     : QWidget(parent),
+      showInformation_(std::move(showInformation)),
       table_(&table),
       modal_(modal),
       layout_(new QVBoxLayout(this)),
@@ -44,6 +44,7 @@ TTableForm::TTableForm(TGridTable& table, bool modal, QWidget* parent)
     layout_->setContentsMargins(margin, margin, margin, margin);
     setWindowTitle(QString::fromStdString(table.WindowTitle()));
     table.AttachWindow(this);
+    grid_->OnInformation = showInformation_;
 
     layout_->addWidget(grid_, 1);
     auto* buttons = new QHBoxLayout;
@@ -105,7 +106,7 @@ void TTableForm::RowAction(void (TGridTable::*action)(int), bool append)
             grid_->SetCurrentDataCell({cell.Column, std::min(cell.Row, table_->RowCount() - 1)});
         }
     } catch (const std::exception& error) {
-        ShowInformation(this, QString::fromStdString(error.what()));
+        showInformation_(this, QString::fromStdString(error.what()));
     }
     TableChanged();
 }
@@ -148,7 +149,9 @@ QSize TTableForm::sizeHint() const
 
 // ---- Chart tables ------------------------------------------------------
 
-TTableChartForm::TTableChartForm(TGridTableChart& table, bool modal, QWidget* parent) : TTableForm(table, modal, parent)
+TTableChartForm::TTableChartForm(TGridTableChart& table, bool modal, InformationHandler showInformation,
+                                 QWidget* parent)
+    : TTableForm(table, modal, std::move(showInformation), parent)
 {
     if (table.Graphics.ShowChart) {
         chart_ = new TCurveChart(this);
@@ -202,7 +205,7 @@ void TTableChartForm::ImportLines(const std::function<std::vector<std::string>()
     try {
         ImportPoints(*Table(), lines());
     } catch (const std::exception& error) {
-        ShowInformation(this, QString::fromStdString(error.what()));
+        showInformation_(this, QString::fromStdString(error.what()));
     }
     Grid().Rebuild();
     TableChanged();
@@ -218,11 +221,11 @@ void TTableChartForm::PasteValuesFromClipboard()
     ImportLines([] { return ClipboardPointLines(QApplication::clipboard()->text().toStdString()); });
 }
 
-TTableForm* CreateTableForm(TGridTable& table, bool modal)
+TTableForm* CreateTableForm(TGridTable& table, bool modal, const InformationHandler& showInformation)
 {
     if (auto* chartTable = dynamic_cast<TGridTableChart*>(&table))
-        return new TTableChartForm(*chartTable, modal);
-    return new TTableForm(table, modal);
+        return new TTableChartForm(*chartTable, modal, showInformation);
+    return new TTableForm(table, modal, showInformation);
 }
 
 }  // namespace truvex

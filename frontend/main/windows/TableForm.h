@@ -7,6 +7,7 @@
 
 #include "ChildWindow.h"
 #include "entry/Table.h"
+#include "widgets/InfoBox.h"
 
 #include <QWidget>
 
@@ -25,7 +26,7 @@ class TTableForm : public QWidget, public TChildWindow, public TTableWindow {
     Q_OBJECT
 public:
     // `modal`: the window is shown modally, and so are its sub-tables'.
-    TTableForm(TGridTable& table, bool modal, QWidget* parent = nullptr);
+    TTableForm(TGridTable& table, bool modal, InformationHandler showInformation, QWidget* parent = nullptr);
     ~TTableForm() override;
 
     TGridTable* Table() const { return table_; }
@@ -58,6 +59,11 @@ protected:
 private:
     void RowAction(void (TGridTable::*action)(int), bool append);
 
+protected:
+    InformationHandler showInformation_;
+
+private:
+
     TGridTable* table_;
     bool modal_;
     QVBoxLayout* layout_;
@@ -71,7 +77,8 @@ private:
 class TTableChartForm : public TTableForm {
     Q_OBJECT
 public:
-    TTableChartForm(TGridTableChart& table, bool modal, QWidget* parent = nullptr);
+    TTableChartForm(TGridTableChart& table, bool modal, InformationHandler showInformation,
+                    QWidget* parent = nullptr);
 
     TCurveChart* Chart() const { return chart_; }
     QLineEdit* FileName() const { return fileName_; }
@@ -95,6 +102,6 @@ private:
 };
 
 // The window of a table: a chart window for chart tables.
-TTableForm* CreateTableForm(TGridTable& table, bool modal);
+TTableForm* CreateTableForm(TGridTable& table, bool modal, const InformationHandler& showInformation);
 
 }  // namespace truvex

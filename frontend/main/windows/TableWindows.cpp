@@ -10,14 +10,15 @@
 
 namespace truvex {
 
-TTableWindows::TTableWindows(QMdiArea& area, std::function<void(const QString&)> editFile)
-    : area_(&area), editFile_(std::move(editFile))
+TTableWindows::TTableWindows(QMdiArea& area, std::function<void(const QString&)> editFile,
+                             InformationHandler showInformation)
+    : area_(&area), editFile_(std::move(editFile)), showInformation_(std::move(showInformation))
 {
 }
 
 TTableForm* TTableWindows::Create(TGridTable& table, bool modal)
 {
-    TTableForm* form = CreateTableForm(table, modal);
+    TTableForm* form = CreateTableForm(table, modal, showInformation_);
     QObject::connect(form, &TTableForm::subTableRequested, form,
                      [this](TGridTable& subTable, bool subModal) { Show(subTable, subModal); });
     QObject::connect(form, &TTableForm::editFileRequested, form, [this](const QString& name) { editFile_(name); });

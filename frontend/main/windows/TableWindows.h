@@ -4,6 +4,7 @@
 #pragma once
 
 #include "entry/Table.h"
+#include "widgets/InfoBox.h"
 
 #include <QString>
 
@@ -17,8 +18,9 @@ class TTableForm;
 
 class TTableWindows {
 public:
-    // `editFile` opens a file in the user's text editor.
-    TTableWindows(QMdiArea& area, std::function<void(const QString&)> editFile);
+    // `editFile` opens a file in the user's text editor; the windows show
+    // their messages through `showInformation`.
+    TTableWindows(QMdiArea& area, std::function<void(const QString&)> editFile, InformationHandler showInformation);
 
     // Raises the table's rows to its minimum and shows its window; nothing
     // for a table without a visible column. Returns the window.
@@ -29,6 +31,7 @@ private:
 
     QMdiArea* area_;
     std::function<void(const QString&)> editFile_;
+    InformationHandler showInformation_;
 };
 
 }  // namespace truvex
