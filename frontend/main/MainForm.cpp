@@ -7,6 +7,7 @@
 #include "ProjectState.h"
 #include "dialogs/ControlOptions.h"
 #include "dialogs/ModelDialogSet.h"
+#include "dialogs/StageDialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -143,8 +144,8 @@ void TMainForm::Execute(Command command)
     case C::DataSprings: ShowModelDialog(command); break;
     case C::DataMomentEI: ShowTableWindow("MEICurves2"); break;
 
-    case C::StagedConstruction: ShowStagedConstructionDialog(command, true); break;
-    case C::ToolStageOption: ShowStagedConstructionDialog(command, false); break;
+    case C::StagedConstruction: ShowStagedConstructionDialog(true); break;
+    case C::ToolStageOption: ShowStagedConstructionDialog(false); break;
     case C::TextEditorOption: ShowControlOptions(); break;
     case C::StageUpdate: project.UpdateCurrentStage(); break;
     case C::StageCopyPrevious: project.CopyPreviousStage(); break;
@@ -352,6 +353,26 @@ void TMainForm::ShowModelDialog(Command command)
         dialog->LoadEntries();
     }
     mdiArea_->setActiveSubWindow(open);
+}
+
+void TMainForm::ShowStagedConstructionDialog(bool modal)
+{
+    CommitActiveChild();
+    auto* dialog = new TDlgStage(session_.Project().StageCount,
+                                 [this](QWidget* parent, const QString& text) { showInformation_(parent, text); }, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this,
+            [this, dialog] { Guarded([this, count = dialog->StageCount()] { SetStageCount(count); }); });
+    if (modal)
+        dialog->exec();
+    else
+        dialog->show();
+}
+
+void TMainForm::SetStageCount(int count)
+{
+    session_.Project().SetStageCount(count);
+    ProjectChanged();
 }
 
 void TMainForm::ShowControlOptions()

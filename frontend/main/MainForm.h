@@ -95,7 +95,9 @@ private:
     // One instance of each model dialog, made active again when open.
     void ShowModelDialog(Command command);
     void ShowTableWindow(const char* table);
-    void ShowStagedConstructionDialog(Command command, bool /*modal*/) { NotAvailableYet(command); }
+    // Modal from the menu; from the tool button a window that stays open.
+    void ShowStagedConstructionDialog(bool modal);
+    void SetStageCount(int count);
     void ShowSideView(Command command) { NotAvailableYet(command); }
     void Show3DView(Command command) { NotAvailableYet(command); }
     void ExportPlots(Command command) { NotAvailableYet(command); }
