@@ -26,7 +26,8 @@ TTableGrid::TTableGrid(TGridTable& table, QWidget* parent) : QTableWidget(parent
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignBottom);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::AllEditTriggers);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     connect(this, &QTableWidget::itemChanged, this, &TTableGrid::ItemChanged);
     connect(this, &QTableWidget::currentCellChanged, this, &TTableGrid::CurrentCellChanged);
     Rebuild();
