@@ -1,5 +1,6 @@
 #include "ModelDialogs.h"
 
+#include "entry/Units.h"
 #include "widgets/DataEdit.h"
 
 #include <QApplication>
@@ -78,7 +79,7 @@ QPushButton* TModelDialog::TableButton(const QString& text, const char* table)
     return button;
 }
 
-TDataEdit* AddField(QGridLayout& grid, int row, const TFieldSpec& spec, const TDialogLinks& links)
+TFieldRow AddField(QGridLayout& grid, int row, const TFieldSpec& spec, const TDialogLinks& links)
 {
     auto* label = new QLabel(spec.label);
     auto* edit = new TDataEdit;
@@ -88,16 +89,13 @@ TDataEdit* AddField(QGridLayout& grid, int row, const TFieldSpec& spec, const TD
     edit->SetMinVal(spec.min);
     edit->SetCaption(spec.caption);
     edit->SetUnitsString(spec.unitCode);
-    // The label keeps its English text; the field's own label shows the
-    // unit of the project's system.
     auto* unitLabel = new QLabel;
-    edit->SetEditLabel(unitLabel);
     label->setBuddy(edit);
     grid.addWidget(label, row, 0);
     grid.addWidget(edit, row, 1);
     grid.addWidget(unitLabel, row, 2);
     QObject::connect(edit, &QLineEdit::textEdited, edit, [changed = links.SetModified] { changed(); });
-    return edit;
+    return {edit, unitLabel};
 }
 
 template <class Values>
@@ -106,8 +104,11 @@ void TFieldsDialog<Values>::Load()
     const Values values = read_();
     const int units = Links().Units();
     for (const Binding& field : fields_) {
-        field.edit->SetUnits(units);
-        field.edit->SetNumber(field.get(values));
+        TDataEdit& edit = *field.row.edit;
+        edit.SetUnits(units);
+        edit.SetNumber(field.get(values));
+        const std::string unit = EntryUnitText(edit.UnitsString().toStdString(), units);
+        field.row.unit->setText(unit.empty() ? QString() : "(" + QString::fromStdString(unit) + ")");
     }
 }
 
@@ -117,7 +118,7 @@ void TFieldsDialog<Values>::Store()
     Values values = read_();
     for (const Binding& field : fields_) {
         try {
-            field.set(values, field.edit->Number());
+            field.set(values, field.row.edit->Number());
         } catch (const std::exception&) {
             // An entry that does not evaluate keeps the project's value.
         }

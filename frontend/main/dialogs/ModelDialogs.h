@@ -21,6 +21,7 @@
 
 class QCheckBox;
 class QGridLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -34,6 +35,13 @@ struct TDialogLinks {
     std::function<void(const char* table)> OpenTable;
     std::function<void(const char* table)> CloseTable;
     InformationHandler ShowInformation;              // entry errors
+};
+
+// A labelled entry field: the label keeps its English text, the unit after
+// the field follows the project's unit system.
+struct TFieldRow {
+    TDataEdit* edit;
+    QLabel* unit;
 };
 
 class TModelDialog : public QWidget, public TChildWindow {
@@ -69,19 +77,21 @@ public:
         : TModelDialog(title, std::move(links)), read_(std::move(read)), write_(std::move(write))
     {
     }
-    TDataEdit& Field(int index) const { return *fields_.at(static_cast<std::size_t>(index)).edit; }
+    TDataEdit& Field(int index) const { return *fields_.at(static_cast<std::size_t>(index)).row.edit; }
+    // The unit shown after a field, in the project's unit system.
+    QLabel& UnitLabel(int index) const { return *fields_.at(static_cast<std::size_t>(index)).row.unit; }
 
 protected:
     struct Binding {
-        TDataEdit* edit;
+        TFieldRow row;
         std::function<long double(const Values&)> get;
         std::function<void(Values&, long double)> set;
     };
     // A real or a whole-number member (rounded when stored).
     template <class Member>
-    void Bind(TDataEdit* edit, Member Values::*member)
+    void Bind(TFieldRow row, Member Values::*member)
     {
-        fields_.push_back({edit, [member](const Values& v) { return static_cast<long double>(v.*member); },
+        fields_.push_back({row, [member](const Values& v) { return static_cast<long double>(v.*member); },
                            [member](Values& v, long double x) { v.*member = static_cast<Member>(std::is_integral_v<Member> ? std::llround(x) : x); }});
     }
     void Load() override;
@@ -102,7 +112,7 @@ struct TFieldSpec {
     long double max;
     bool integerOnly = false;
 };
-TDataEdit* AddField(QGridLayout& grid, int row, const TFieldSpec& spec, const TDialogLinks& links);
+TFieldRow AddField(QGridLayout& grid, int row, const TFieldSpec& spec, const TDialogLinks& links);
 
 class TDlgTitle : public TModelDialog {
     Q_OBJECT

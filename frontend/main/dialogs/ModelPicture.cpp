@@ -67,21 +67,21 @@ void DrawWallConfiguration(QPainter& p)
 {
     Section(p);
     p.setPen(Qt::black);
-    Dimension(p, QPointF(WallX + 40, GroundY - 15), QPointF(WallX + 40, ExcavationY), "H", QPointF(WallX + 45, 100));
+    Dimension(p, QPointF(WallX + 22, GroundY - 15), QPointF(WallX + 22, ExcavationY), "H", QPointF(WallX + 27, 100));
     WaterTable(p, 10, 110, 110, "DWb", 12);
     WaterTable(p, 150, 250, 170, "DWe", 200);
     p.setPen(Qt::black);
     Dimension(p, QPointF(95, GroundY), QPointF(95, 110), "", QPointF());
-    Dimension(p, QPointF(235, GroundY - 15), QPointF(235, 170), "", QPointF());
+    Dimension(p, QPointF(252, GroundY - 15), QPointF(252, 170), "", QPointF());
     // Backfill slope above the ground line.
-    p.drawLine(15, GroundY - 25, WallX - 5, GroundY - 5);
-    p.drawText(30, GroundY - 28, QString("Beta"));
+    p.drawLine(10, GroundY - 30, WallX - 5, GroundY - 3);
+    p.drawText(20, GroundY - 34, QString("Beta"));
     // Plan of the wall units: the spacing Wa and the width Wp.
-    p.drawText(8, 18, "Plan:");
+    p.drawText(WallX + 5, 18, "Plan:");
     for (int i = 0; i < 3; ++i)
-        p.fillRect(QRect(50 + i * 45, 8, 14, 14), QColor(90, 90, 100));
-    Dimension(p, QPointF(57, 30), QPointF(102, 30), "Wa", QPointF(72, 44));
-    Dimension(p, QPointF(185, 30), QPointF(199, 30), "Wp", QPointF(205, 34));
+        p.fillRect(QRect(175 + i * 30, 6, 14, 14), QColor(90, 90, 100));
+    Dimension(p, QPointF(182, 28), QPointF(212, 28), "Wa", QPointF(188, 41));
+    Dimension(p, QPointF(235, 28), QPointF(249, 28), "Wp", QPointF(224, 41));
 }
 
 void DrawSurcharge(QPainter& p)

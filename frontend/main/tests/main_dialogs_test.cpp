@@ -96,7 +96,8 @@ private slots:
         f.window.Action(Command::UnitsSI)->trigger();
         auto* configuration = f.Open<TDlgWallConfiguration>(Command::DataWallConfiguration);
         TDataEdit& height = configuration->Field(0);
-        QCOMPARE(height.EditLabel()->text(), QString("&Free Height of Wall, H (m)"));
+        QCOMPARE(configuration->UnitLabel(0).text(), QString("(m)"));
+        QCOMPARE(configuration->UnitLabel(7).text(), QString("(kN/m^2)"));
         bool feetLabelKept = false;
         for (QLabel* label : configuration->findChildren<QLabel*>())
             feetLabelKept |= label->text() == "&Free Height of Wall, H (ft)";
@@ -106,7 +107,7 @@ private slots:
         f.Project().FreeHeight = 6;
         configuration->LoadEntries();
         f.window.Action(Command::UnitsEnglish)->trigger();
-        QCOMPARE(height.EditLabel()->text(), QString("&Free Height of Wall, H (ft)"));
+        QCOMPARE(configuration->UnitLabel(0).text(), QString("(ft)"));
         QCOMPARE(height.Number(), TWallConfigurationData::FromProject(f.Project()).FreeHeight);
     }
 
