@@ -2,7 +2,7 @@
 // read on activation and written when another window becomes active or the
 // dialog closes, invalid entries that keep the dialog, unit texts, and the
 // concentrated-load switch.
-#include "MainForm.h"
+#include "editing_test_support.h"
 #include "dialogs/ModelDialogs.h"
 #include "widgets/DataEdit.h"
 #include "widgets/InfoBox.h"
@@ -21,18 +21,7 @@ using namespace truvex;
 
 namespace {
 
-struct DialogFixture {
-    QTemporaryDir dir;
-    QStringList messages;
-    TMainForm window{std::make_unique<QSettings>(dir.filePath("settings.ini"), QSettings::IniFormat)};
-
-    DialogFixture()
-    {
-        window.SetInformationHandler([this](QWidget*, const QString& text) { messages << text; });
-        window.show();
-    }
-
-    TProgramData& Project() { return window.Session().Project(); }
+struct DialogFixture : ShownWindow {
     template <class Dialog>
     Dialog* Open(Command command)
     {
@@ -41,14 +30,6 @@ struct DialogFixture {
         return active ? dynamic_cast<Dialog*>(active->widget()) : nullptr;
     }
 };
-
-// Types a value into a field, as the user would, with the field focused.
-void Type(TDataEdit& field, const QString& text)
-{
-    field.setFocus();
-    field.selectAll();
-    QTest::keyClicks(&field, text);
-}
 
 }  // namespace
 
@@ -60,7 +41,7 @@ private slots:
         DialogFixture f;
         auto* properties = f.Open<TDlgWallProperties>(Command::DataWallProperties);
         QVERIFY(properties);
-        Type(properties->Field(4), "20");
+        TypeIntoField(properties->Field(4), "20");
         QVERIFY(f.Project().Modified);
         auto* configuration = f.Open<TDlgWallConfiguration>(Command::DataWallConfiguration);
         QVERIFY(configuration);
@@ -76,16 +57,16 @@ private slots:
         DialogFixture f;
         auto* properties = f.Open<TDlgWallProperties>(Command::DataWallProperties);
         const int before = f.Project().IncrementCount;
-        Type(properties->Field(0), "301");
+        TypeIntoField(properties->Field(0), "301");
         f.window.Action(Command::DataTitle)->trigger();
         QTest::qWait(20);
         QCOMPARE(f.messages, QStringList{"Entry must be less than or equal to 300"});
         QCOMPARE(f.window.MdiArea().activeSubWindow()->widget(), properties);
         QCOMPARE(f.Project().IncrementCount, before);
         // Closing is refused as well while the entry stays invalid.
-        Type(properties->Field(0), "400");
+        TypeIntoField(properties->Field(0), "400");
         QVERIFY(!properties->parentWidget()->close());
-        Type(properties->Field(0), "120");
+        TypeIntoField(properties->Field(0), "120");
         QVERIFY(properties->parentWidget()->close());
         QCOMPARE(f.Project().IncrementCount, 120);
     }

@@ -3,7 +3,7 @@
 // pressure and p-y curves. Saved from the window it must be the same file,
 // byte for byte, as the project library writes for the same model, and the
 // engine must analyse it.
-#include "MainForm.h"
+#include "editing_test_support.h"
 #include "dialogs/ModelDialogs.h"
 #include "project/TextFile.h"
 #include "run/AnalysisRun.h"
@@ -40,37 +40,9 @@ constexpr const char* LayerDepths[] = {"20", "40"};
 constexpr const char* SandParameters[][4] = {{"115", "32", "90", "0"}, {"125", "36", "125", "0"}};
 constexpr int Sand = 4;
 
-struct Fixture {
-    QTemporaryDir dir;
-    QStringList messages;
-    TMainForm window{std::make_unique<QSettings>(dir.filePath("settings.ini"), QSettings::IniFormat)};
-
-    Fixture()
-    {
-        window.SetInformationHandler([this](QWidget*, const QString& text) { messages << text; });
-        window.show();
-    }
+struct Fixture : ShownWindow {
     QWidget* Active() { return window.MdiArea().activeSubWindow()->widget(); }
 };
-
-void Type(QLineEdit& field, const char* text)
-{
-    field.setFocus();
-    field.selectAll();
-    QTest::keyClicks(&field, text);
-}
-
-void TypeIntoCell(TTableGrid& grid, TGridCell cell, const char* text)
-{
-    grid.SetCurrentDataCell(cell);
-    grid.editItem(grid.currentItem());
-    auto* editor = qobject_cast<QLineEdit*>(grid.indexWidget(grid.currentIndex()));
-    QVERIFY(editor);
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents();
-}
 
 template <class Dialog>
 Dialog& OpenDialog(Fixture& f, Command command)
@@ -118,10 +90,10 @@ private slots:
         const QString file = f.dir.filePath("typed.tx5d");
         f.window.Session().Project().FileName = file.toStdString();
 
-        Type(OpenDialog<TDlgTitle>(f, Command::DataTitle).TitleField(), Title);
+        TypeIntoField(OpenDialog<TDlgTitle>(f, Command::DataTitle).TitleField(), Title);
         auto& properties = OpenDialog<TDlgWallProperties>(f, Command::DataWallProperties);
         for (const WallField& field : PropertiesFields)
-            Type(properties.Field(field.field), field.text);
+            TypeIntoField(properties.Field(field.field), field.text);
         properties.findChild<QPushButton*>()->click();  // "Enter Section Data"
         auto* stiffness = dynamic_cast<TTableForm*>(f.Active());
         QVERIFY(stiffness);
@@ -129,7 +101,7 @@ private slots:
             TypeIntoCell(stiffness->Grid(), {c, 0}, StiffnessRow[c]);
         auto& configuration = OpenDialog<TDlgWallConfiguration>(f, Command::DataWallConfiguration);
         for (const WallField& field : ConfigurationFields)
-            Type(configuration.Field(field.field), field.text);
+            TypeIntoField(configuration.Field(field.field), field.text);
 
         f.window.Action(Command::DataSoilLayers)->trigger();
         auto* layers = dynamic_cast<TTableForm*>(f.Active());

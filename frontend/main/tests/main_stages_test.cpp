@@ -2,7 +2,7 @@
 // offscreen platform: stage files written, rewritten and deleted through
 // the dialog's OK, stage switches, copying the previous stage, and the
 // long-term switch that excludes stages.
-#include "MainForm.h"
+#include "editing_test_support.h"
 #include "StageOptions.h"
 #include "dialogs/StageDialog.h"
 #include "project/TextFile.h"
@@ -23,18 +23,11 @@ using namespace truvex;
 
 namespace {
 
-struct StageFixture {
-    QTemporaryDir dir;
-    QStringList messages;
-    TMainForm window{std::make_unique<QSettings>(dir.filePath("settings.ini"), QSettings::IniFormat)};
-
+struct StageFixture : ShownWindow {
     StageFixture()
     {
-        window.SetInformationHandler([this](QWidget*, const QString& text) { messages << text; });
-        window.show();
         Project().FileName = dir.filePath("cut.tx5d").toStdString();
     }
-    TProgramData& Project() { return window.Session().Project(); }
     bool StageFileExists(int stage) { return FileExists(Project().StageFile(stage)); }
 
     // The tool button's dialog (not modal), set to `count` and confirmed.

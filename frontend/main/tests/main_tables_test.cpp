@@ -1,7 +1,7 @@
 // The table windows on the offscreen platform: opened from the menus and
 // sub-table buttons, their row buttons, typed entries and the Enter walk,
 // points from a file and the clipboard, and closing with an Apply switch.
-#include "MainForm.h"
+#include "editing_test_support.h"
 #include "widgets/CurveChart.h"
 #include "widgets/InfoBox.h"
 #include "widgets/TableGrid.h"
@@ -24,18 +24,8 @@ using namespace truvex;
 
 namespace {
 
-struct WindowFixture {
-    QTemporaryDir dir;
-    QStringList messages;
-    TMainForm window{std::make_unique<QSettings>(dir.filePath("settings.ini"), QSettings::IniFormat)};
+struct WindowFixture : ShownWindow {
 
-    WindowFixture()
-    {
-        window.SetInformationHandler([this](QWidget*, const QString& text) { messages << text; });
-        window.show();
-    }
-
-    TProgramData& Project() { return window.Session().Project(); }
     TTableForm* Form(const char* table) { return dynamic_cast<TTableForm*>(Project().Table(table).Window()); }
     TTableForm* Open(Command command, const char* table)
     {
@@ -43,19 +33,6 @@ struct WindowFixture {
         return Form(table);
     }
 };
-
-// Types text into a cell's editor and presses Enter.
-void TypeIntoCell(TTableGrid& grid, TGridCell cell, const QString& text)
-{
-    grid.SetCurrentDataCell(cell);
-    grid.editItem(grid.currentItem());
-    auto* editor = qobject_cast<QLineEdit*>(grid.indexWidget(grid.currentIndex()));
-    QVERIFY(editor);
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents();
-}
 
 }  // namespace
 
