@@ -195,7 +195,7 @@ void TMainForm::ExecuteOption(Command command)
     else if (command == C::LongTermAnalysis)
         ToggleLongTermAnalysis(project);
     else if (command >= C::Stage1 && command <= C::Stage5)
-        project.SwitchStage(static_cast<int>(command) - static_cast<int>(C::Stage1) + 1);
+        SwitchStage(static_cast<int>(command) - static_cast<int>(C::Stage1) + 1);
     else
         NotAvailableYet(command);  // the 3D view's tools come with the view
 }
@@ -369,8 +369,17 @@ void TMainForm::ShowStagedConstructionDialog(bool modal)
         dialog->show();
 }
 
+void TMainForm::SwitchStage(int stage)
+{
+    // The windows show the tables of one stage: they go with it.
+    if (stage != session_.Project().CurrentStage)
+        CloseChildWindows();
+    session_.Project().SwitchStage(stage);
+}
+
 void TMainForm::SetStageCount(int count)
 {
+    CloseChildWindows();
     session_.Project().SetStageCount(count);
     ProjectChanged();
 }

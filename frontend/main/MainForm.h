@@ -98,6 +98,7 @@ private:
     // Modal from the menu; from the tool button a window that stays open.
     void ShowStagedConstructionDialog(bool modal);
     void SetStageCount(int count);
+    void SwitchStage(int stage);
     void ShowSideView(Command command) { NotAvailableYet(command); }
     void Show3DView(Command command) { NotAvailableYet(command); }
     void ExportPlots(Command command) { NotAvailableYet(command); }
