@@ -10,6 +10,8 @@
 #include "export/WorkbookExport.h"
 #include "export/WorkbookLayout.h"
 #include "windows/View3DWindow.h"
+#include "dialogs/ModelDialogSet.h"
+#include "dialogs/StageDialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -50,7 +52,10 @@ TMainForm::TMainForm(std::unique_ptr<QSettings> store, QWidget* parent)
       plotWindows_(mdiArea_),
       session_(WindowEvents()),
       files_(session_, settings_, *store_, *this),
-      run_(session_, RunCallbacks())
+      run_(session_, RunCallbacks()),
+      tableWindows_(
+          *mdiArea_, [this](const QString& file) { OpenInEditor(file.toStdString()); },
+          [this](QWidget* parent, const QString& text) { showInformation_(parent, text); })
 {
     setWindowIcon(QIcon(":/icons/truvex.svg"));
     setCentralWidget(mdiArea_);
@@ -126,27 +131,27 @@ void TMainForm::Execute(Command command)
     case C::FileSaveAs: files_.SaveAs(); break;
     case C::FileExit: close(); break;
 
-    case C::DataTitle: ShowTitleDialog(command); break;
-    case C::DataWallProperties: ShowWallPropertiesDialog(command); break;
-    case C::DataWallConfiguration: ShowWallConfigurationDialog(command); break;
+    case C::DataTitle: ShowModelDialog(command); break;
+    case C::DataWallProperties: ShowModelDialog(command); break;
+    case C::DataWallConfiguration: ShowModelDialog(command); break;
     case C::DataSoilLayers:
     case C::ToolSoilLayers:
-    case C::DataSoilShortTerm: ShowTableWindow(command, "NewSoil"); break;
-    case C::DataSoilLongTerm: ShowTableWindow(command, "LongSoil"); break;
+    case C::DataSoilShortTerm: ShowTableWindow("NewSoil"); break;
+    case C::DataSoilLongTerm: ShowTableWindow("LongSoil"); break;
     case C::DataDistPressure:
-    case C::DataDistShortTerm: ShowTableWindow(command, "DistLoad"); break;
-    case C::DataDistLongTerm: ShowTableWindow(command, "LongDist"); break;
-    case C::DataSurcharge: ShowSurchargeDialog(command); break;
-    case C::DataConcentratedLoads: ShowConcentratedLoadsDialog(command); break;
-    case C::DataTiebacks: ShowTiebackDialog(command); break;
-    case C::DataRestraints: ShowTableWindow(command, "SoilLayer"); break;
-    case C::DataPYModification: ShowTableWindow(command, "PYMod"); break;
-    case C::DataExternalPY: ShowTableWindow(command, "PYCurves2"); break;
-    case C::DataSprings: ShowSpringsDialog(command); break;
-    case C::DataMomentEI: ShowTableWindow(command, "MEICurves2"); break;
+    case C::DataDistShortTerm: ShowTableWindow("DistLoad"); break;
+    case C::DataDistLongTerm: ShowTableWindow("LongDist"); break;
+    case C::DataSurcharge: ShowModelDialog(command); break;
+    case C::DataConcentratedLoads: ShowModelDialog(command); break;
+    case C::DataTiebacks: ShowModelDialog(command); break;
+    case C::DataRestraints: ShowTableWindow("SoilLayer"); break;
+    case C::DataPYModification: ShowTableWindow("PYMod"); break;
+    case C::DataExternalPY: ShowTableWindow("PYCurves2"); break;
+    case C::DataSprings: ShowModelDialog(command); break;
+    case C::DataMomentEI: ShowTableWindow("MEICurves2"); break;
 
-    case C::StagedConstruction: ShowStagedConstructionDialog(command, true); break;
-    case C::ToolStageOption: ShowStagedConstructionDialog(command, false); break;
+    case C::StagedConstruction: ShowStagedConstructionDialog(true); break;
+    case C::ToolStageOption: ShowStagedConstructionDialog(false); break;
     case C::TextEditorOption: ShowControlOptions(); break;
     case C::StageUpdate: project.UpdateCurrentStage(); break;
     case C::StageCopyPrevious: project.CopyPreviousStage(); break;
@@ -204,7 +209,7 @@ void TMainForm::ExecuteOption(Command command)
     else if (command == C::LongTermAnalysis)
         ToggleLongTermAnalysis(project);
     else if (command >= C::Stage1 && command <= C::Stage5)
-        project.SwitchStage(static_cast<int>(command) - static_cast<int>(C::Stage1) + 1);
+        SwitchStage(static_cast<int>(command) - static_cast<int>(C::Stage1) + 1);
     else
         NotAvailableYet(command);
 }
@@ -320,9 +325,13 @@ void TMainForm::CommitActiveChild()
 void TMainForm::SubWindowActivated(QMdiSubWindow* window)
 {
     // The child losing the focus writes its entries back first.
-    if (window != activeChild_)
-        CommitActiveChild();
+    if (window == activeChild_)
+        return;
+    CommitActiveChild();
     activeChild_ = window;
+    if (window)
+        if (auto* child = dynamic_cast<TChildWindow*>(window->widget()))
+            child->LoadEntries();
 }
 
 void TMainForm::CloseChildWindows()
@@ -338,6 +347,60 @@ QMdiSubWindow* TMainForm::AddChild(QWidget* child)
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     return window;
+}
+
+void TMainForm::ShowTableWindow(const char* table) { tableWindows_.Show(session_.Project().Table(table)); }
+
+void TMainForm::ShowModelDialog(Command command)
+{
+    QPointer<QMdiSubWindow>& open = modelDialogs_[command];
+    if (!open) {
+        TProgramData& project = session_.Project();
+        TDialogLinks links{
+            .Units = [&project] { return project.Units(); },
+            .SetModified = [&project] { project.Modified = true; },
+            .OpenTable = [this](const char* table) { ShowTableWindow(table); },
+            .CloseTable = [&project](const char* table) { project.Table(table).CloseWindow(); },
+            .ShowInformation = [this](QWidget* parent, const QString& text) { showInformation_(parent, text); },
+        };
+        TModelDialog* dialog = CreateModelDialog(command, project, std::move(links));
+        // The unit switch leaves the table dialogs alone: they show no values.
+        if (command == Command::DataWallProperties || command == Command::DataWallConfiguration)
+            connect(this, &TMainForm::unitsChanged, dialog, &TModelDialog::LoadEntries);
+        open = AddChild(dialog);
+        open->setWindowFlags(open->windowFlags() & ~Qt::WindowMaximizeButtonHint);
+        dialog->LoadEntries();
+    }
+    mdiArea_->setActiveSubWindow(open);
+}
+
+void TMainForm::ShowStagedConstructionDialog(bool modal)
+{
+    CommitActiveChild();
+    auto* dialog = new TDlgStage(session_.Project().StageCount,
+                                 [this](QWidget* parent, const QString& text) { showInformation_(parent, text); }, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this,
+            [this, dialog] { Guarded([this, count = dialog->StageCount()] { SetStageCount(count); }); });
+    if (modal)
+        dialog->exec();
+    else
+        dialog->show();
+}
+
+void TMainForm::SwitchStage(int stage)
+{
+    // The windows show the tables of one stage: they go with it.
+    if (stage != session_.Project().CurrentStage)
+        CloseChildWindows();
+    session_.Project().SwitchStage(stage);
+}
+
+void TMainForm::SetStageCount(int count)
+{
+    CloseChildWindows();
+    session_.Project().SetStageCount(count);
+    ProjectChanged();
 }
 
 void TMainForm::ShowControlOptions()

@@ -10,10 +10,12 @@
 #include "main/windows/PlotWindows.h"
 #include "session/ProjectSession.h"
 #include "widgets/InfoBox.h"
+#include "windows/TableWindows.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
+#include <map>
 #include <memory>
 
 class QLabel;
@@ -91,15 +93,13 @@ private:
     // Windows and dialogs that later work brings; each shows a notice until
     // its window exists.
     void NotAvailableYet(Command command);
-    void ShowTitleDialog(Command command) { NotAvailableYet(command); }
-    void ShowWallPropertiesDialog(Command command) { NotAvailableYet(command); }
-    void ShowWallConfigurationDialog(Command command) { NotAvailableYet(command); }
-    void ShowSurchargeDialog(Command command) { NotAvailableYet(command); }
-    void ShowConcentratedLoadsDialog(Command command) { NotAvailableYet(command); }
-    void ShowTiebackDialog(Command command) { NotAvailableYet(command); }
-    void ShowSpringsDialog(Command command) { NotAvailableYet(command); }
-    void ShowTableWindow(Command command, const char* /*table*/) { NotAvailableYet(command); }
-    void ShowStagedConstructionDialog(Command command, bool /*modal*/) { NotAvailableYet(command); }
+    // One instance of each model dialog, made active again when open.
+    void ShowModelDialog(Command command);
+    void ShowTableWindow(const char* table);
+    // Modal from the menu; from the tool button a window that stays open.
+    void ShowStagedConstructionDialog(bool modal);
+    void SetStageCount(int count);
+    void SwitchStage(int stage);
     // The model views (MainViews.cpp).
     void ShowSideView(Command command);
     void Show3DView(Command command);
@@ -126,11 +126,13 @@ private:
     QPointer<TDlgBlock> view3DBlock_;
     QPointer<QMdiSubWindow> deformedShape_;
     QList<QAction*> show3DItems_;  // the elements, then Deformed Shape
+    std::map<Command, QPointer<QMdiSubWindow>> modelDialogs_;
     // The session calls back into the window while it is made: every member
     // it reaches comes before it.
     ProjectSession session_;
     TFileCommands files_;
     TAnalysisRun run_;
+    TTableWindows tableWindows_;
 };
 
 }  // namespace truvex

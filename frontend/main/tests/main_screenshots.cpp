@@ -1,11 +1,20 @@
 // truvex_screenshots OUTDIR PROJECT: opens a copy of PROJECT in the real
 // main window, with settings in a temporary folder, and saves what the
 // screen shows: main-window.png, data-menu.png, options-menu.png and,
-// after Run Analysis with its completion message up, after-run.png.
+// after Run Analysis with its completion message up, after-run.png; then
+// the editing windows: soil-layers.png (the soil layers with a layer's
+// parameters), py-curve.png (an external p-y curve with its chart),
+// wall-configuration.png and stage-dialog.png.
 #include "MainForm.h"
 #include "windows/View3DWindow.h"
+#include "widgets/TableGrid.h"
+#include "windows/TableForm.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
@@ -83,6 +92,71 @@ bool SaveModelViews(truvex::TMainForm& window, const QDir& outDir)
     return SaveScreen(outDir.filePath("view3d-rotated.png"));
 }
 
+truvex::TTableForm* ActiveTableForm(truvex::TMainForm& window)
+{
+    QMdiSubWindow* active = window.MdiArea().currentSubWindow();
+    return active ? dynamic_cast<truvex::TTableForm*>(active->widget()) : nullptr;
+}
+
+// Opens a table window and the sub-table window of its first row beside it.
+bool OpenWithSubTable(truvex::TMainForm& window, truvex::Command command, int buttonColumn, int row)
+{
+    window.MdiArea().closeAllSubWindows();
+    window.Action(command)->trigger();
+    truvex::TTableForm* owner = ActiveTableForm(window);
+    auto* button = owner ? qobject_cast<QPushButton*>(owner->Grid().cellWidget(row, buttonColumn)) : nullptr;
+    if (!button) {
+        std::fprintf(stderr, "No table window or no sub-table button for command %d\n", static_cast<int>(command));
+        return false;
+    }
+    owner->parentWidget()->move(0, 0);
+    button->click();
+    truvex::TTableForm* subTable = ActiveTableForm(window);
+    if (!subTable || subTable == owner)
+        return false;
+    subTable->parentWidget()->move(0, owner->parentWidget()->height() + 10);
+    return true;
+}
+
+bool SaveSoilLayers(truvex::TMainForm& window, const QString& fileName)
+{
+    // The soil layers are used once the program generates the p-y curves.
+    if (!window.Action(truvex::Command::ToolSoilLayers)->isEnabled())
+        window.Action(truvex::Command::GeneratePYCurves)->trigger();
+    return OpenWithSubTable(window, truvex::Command::ToolSoilLayers, 3, 0) && SaveScreen(fileName);
+}
+
+// A p-y curve of a medium dense sand pasted into the second curve set.
+bool SavePYCurve(truvex::TMainForm& window, const QString& fileName)
+{
+    window.Action(truvex::Command::ApplyExternalPY)->trigger();
+    if (!OpenWithSubTable(window, truvex::Command::DataExternalPY, 2, 1))
+        return false;
+    auto* curve = dynamic_cast<truvex::TTableChartForm*>(ActiveTableForm(window));
+    if (!curve)
+        return false;
+    QApplication::clipboard()->setText("y (m), p (kN/m)\n-0.05, 310\n-0.02, 280\n-0.008, 190\n-0.002, 70\n0, 0\n"
+                                       "0.002, -70\n0.008, -190\n0.02, -280\n0.05, -310\n");
+    curve->PasteValuesFromClipboard();
+    curve->parentWidget()->resize(curve->parentWidget()->sizeHint());
+    return SaveScreen(fileName);
+}
+
+bool SaveDialog(truvex::TMainForm& window, truvex::Command command, const QString& fileName)
+{
+    window.MdiArea().closeAllSubWindows();
+    window.Action(command)->trigger();
+    if (QMdiSubWindow* active = window.MdiArea().currentSubWindow()) {
+        active->move(0, 0);
+        active->resize(active->sizeHint());
+    }
+    const bool saved = SaveScreen(fileName);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != &window && top->isVisible() && top->inherits("QDialog"))
+            top->close();
+    return saved;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -124,6 +198,10 @@ int main(int argc, char* argv[])
     const bool saved = SaveScreen(outDir.filePath("main-window.png")) &&
                        SaveWithMenuOpen(window, "Da&ta", outDir.filePath("data-menu.png")) &&
                        SaveWithMenuOpen(window, "&Options", outDir.filePath("options-menu.png")) &&
-                       SaveAfterRun(window, outDir.filePath("after-run.png"));
+                       SaveAfterRun(window, outDir.filePath("after-run.png")) &&
+                       SaveSoilLayers(window, outDir.filePath("soil-layers.png")) &&
+                       SavePYCurve(window, outDir.filePath("py-curve.png")) &&
+                       SaveDialog(window, truvex::Command::DataWallConfiguration, outDir.filePath("wall-configuration.png")) &&
+                       SaveDialog(window, truvex::Command::ToolStageOption, outDir.filePath("stage-dialog.png"));
     return saved ? 0 : 1;
 }

@@ -118,8 +118,6 @@ private slots:
     void laterWindowsSayTheyAreNotAvailable()
     {
         WindowFixture f;
-        f.window.Action(Command::DataTitle)->trigger();
-        QCOMPARE(f.messages, QStringList{"\"Title\" is not available yet in this version of Truvex."});
         f.window.Action(Command::HelpUsersManual)->trigger();
         QVERIFY(f.messages.back().contains("TRUVEX 2015 Users Manual.pdf"));
     }

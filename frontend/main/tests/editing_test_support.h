@@ -1,0 +1,51 @@
+// Shared by the tests of the editing windows: a shown main window with
+// settings in a folder of its own and messages captured, and typing into a
+// table window's cell.
+#pragma once
+
+#include "MainForm.h"
+#include "widgets/TableGrid.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace truvex {
+
+struct ShownWindow {
+    QTemporaryDir dir;
+    QStringList messages;
+    TMainForm window{std::make_unique<QSettings>(dir.filePath("settings.ini"), QSettings::IniFormat)};
+
+    ShownWindow()
+    {
+        window.SetInformationHandler([this](QWidget*, const QString& text) { messages << text; });
+        window.show();
+    }
+    TProgramData& Project() { return window.Session().Project(); }
+};
+
+// Types text into a field, as the user would, with the field focused.
+inline void TypeIntoField(QLineEdit& field, const QString& text)
+{
+    field.setFocus();
+    field.selectAll();
+    QTest::keyClicks(&field, text);
+}
+
+// Types text into a cell's editor and presses Enter.
+inline void TypeIntoCell(TTableGrid& grid, TGridCell cell, const QString& text)
+{
+    grid.SetCurrentDataCell(cell);
+    grid.editItem(grid.currentItem());
+    auto* editor = qobject_cast<QLineEdit*>(grid.indexWidget(grid.currentIndex()));
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+}  // namespace truvex
