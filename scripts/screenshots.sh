@@ -19,7 +19,9 @@ if [ ! -x "$tool" ]; then
   exit 1
 fi
 mkdir -p "$1"
-QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
+# The screen is the main window's size (1100x760), so the pictures show the
+# window and nothing around it.
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1100x760x24" \
   "$tool" "$1" "$root/examples/basement-three-stages-si.tx5d"
 # A graph window: zoomed in, its legend dragged, a stage hidden.
 graphs="$root/build/bin/graph_screenshots"
