@@ -19,7 +19,9 @@ if [ ! -x "$tool" ]; then
   exit 1
 fi
 mkdir -p "$1"
-QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
+# The screen of the main window's pictures is the window's size (1100x760),
+# so they show the window and nothing around it.
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1100x760x24" \
   "$tool" "$1" "$root/examples/basement-three-stages-si.tx5d"
 # A graph window: zoomed in, its legend dragged, a stage hidden.
 graphs="$root/build/bin/graph_screenshots"
@@ -29,7 +31,7 @@ if [ ! -x "$graphs" ]; then
 fi
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" "$graphs" "$1"
 # The model views of an anchored wall after its run.
-QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1100x760x24" \
   "$tool" "$1" "$root/examples/anchored-sheet-pile-sand-over-silt-si.tx5d" views
 ls "$1"/main-window.png "$1"/data-menu.png "$1"/options-menu.png "$1"/after-run.png \
   "$1"/graph-window.png "$1"/graph-window-zoomed.png "$1"/graph-window-legend-hidden.png \

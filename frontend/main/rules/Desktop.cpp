@@ -17,7 +17,7 @@ bool StartTextEditor(const std::string& editor, const std::string& fileName)
 QString HelpDocumentName(Command command)
 {
     switch (command) {
-    case Command::HelpContents: return "TRUVEX_2015.chm";
+    case Command::HelpContents: return "TRUVEX_2015.html";
     case Command::HelpUsersManual: return "TRUVEX 2015 Users Manual.pdf";
 #ifdef Q_OS_WIN
     case Command::HelpTechnicalManual: return "TruvexTechnicalManual.bat";

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Fuzzes every reader of outside files with clang's libFuzzer, under
+# AddressSanitizer + UndefinedBehaviorSanitizer, for SECONDS (default 25)
+# each. Each target starts from a corpus seeded with real files: the bundled
+# examples, or the golden plot data for the plot-data reader. Any finding
+# (crash, sanitizer report, leak, timeout) fails the script and leaves its
+# input in build-fuzz/findings/. The targets' own output (stdout) is closed.
+# CI runs it as a step of its own.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-25}"
+scripts/install-deps.sh
+packages=(clang libclang-rt-14-dev)
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+done
+if [ ${#missing[@]} -ne 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout=300 "${missing[@]}"
+fi
+
+build=build-fuzz
+targets=(fuzz_project_input fuzz_project_open fuzz_plot_reader)
+CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRUVEX_LIBFUZZER=ON \
+  -DTRUVEX_SANITIZE=ON -DTRUVEX_BUILD_TESTS=OFF -DTRUVEX_BUILD_BENCH=OFF -DTRUVEX_BUILD_DOCS=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
+
+rm -rf "$build/corpus" "$build/findings"
+mkdir -p "$build/findings"
+for target in "${targets[@]}"; do
+  corpus="$build/corpus/$target"
+  mkdir -p "$corpus"
+  if [ "$target" = fuzz_plot_reader ]; then
+    cp engine/tests/golden/*.tx5p "$corpus/"
+  else
+    cp examples/*.tx5d "$corpus/"
+  fi
+  echo "=== $target: ${seconds} s ==="
+  "$build/bin/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -close_fd_mask=1 \
+    -artifact_prefix="$build/findings/$target-" "$corpus"
+done
