@@ -108,10 +108,10 @@ std::int32_t runEntry(std::int32_t interfaceCode) noexcept
 }  // namespace
 }  // namespace truvex
 
-extern "C" __attribute__((visibility("default"))) std::int32_t ITRUVEX(std::int32_t interfaceCode)
+extern "C" __attribute__((visibility("default"))) std::int32_t ITRUVEX(std::int32_t interfaceCode) noexcept
 {
     return truvex::runEntry(interfaceCode);
 }
 
 // The same code under the name the front end looks up.
-extern "C" __attribute__((visibility("default"), alias("ITRUVEX"))) std::int32_t _ITRUVEX(std::int32_t interfaceCode);
+extern "C" __attribute__((visibility("default"), alias("ITRUVEX"))) std::int32_t _ITRUVEX(std::int32_t interfaceCode) noexcept;

@@ -22,7 +22,7 @@ if [ ${#missing[@]} -ne 0 ]; then
 fi
 
 build=build-fuzz
-targets=(fuzz_project_input fuzz_project_open fuzz_plot_reader)
+targets=(fuzz_project_input fuzz_project_open fuzz_plot_reader fuzz_point_import fuzz_hand_off)
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRUVEX_LIBFUZZER=ON \
   -DTRUVEX_SANITIZE=ON -DTRUVEX_BUILD_TESTS=OFF -DTRUVEX_BUILD_BENCH=OFF -DTRUVEX_BUILD_DOCS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
@@ -32,11 +32,12 @@ mkdir -p "$build/findings"
 for target in "${targets[@]}"; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
-  if [ "$target" = fuzz_plot_reader ]; then
-    cp engine/tests/golden/*.tx5p "$corpus/"
-  else
-    cp examples/*.tx5d "$corpus/"
-  fi
+  case "$target" in
+    fuzz_plot_reader) cp engine/tests/golden/*.tx5p "$corpus/" ;;
+    fuzz_point_import) cp fuzz/seeds/py-curve-points.txt examples/*.tx5d "$corpus/" ;;
+    fuzz_hand_off) cp fuzz/seeds/NAMES.dat "$corpus/" ;;
+    *) cp examples/*.tx5d "$corpus/" ;;
+  esac
   echo "=== $target: ${seconds} s ==="
   "$build/bin/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -close_fd_mask=1 \
     -artifact_prefix="$build/findings/$target-" "$corpus"
