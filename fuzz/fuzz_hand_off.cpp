@@ -21,6 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         return std::filesystem::path(pattern);
     }();
+    // The entry reads from the current directory; the fuzzer's own paths
+    // (its corpus) are relative to the one it started in, so that one is
+    // made current again before returning.
+    const std::filesystem::path started = std::filesystem::current_path();
     std::filesystem::current_path(folder);
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         std::filesystem::remove_all(entry.path());
@@ -32,5 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream("wall.tx5d", std::ios::binary) << "Fuzz wall\n1\n";
     if (ITRUVEX(17) != 0)
         std::abort();
+    std::filesystem::current_path(started);
     return 0;
 }
