@@ -90,9 +90,6 @@ private:
     QMdiSubWindow* AddChild(QWidget* child);
     void ArrangeIcons();
 
-    // Windows and dialogs that later work brings; each shows a notice until
-    // its window exists.
-    void NotAvailableYet(Command command);
     // One instance of each model dialog, made active again when open.
     void ShowModelDialog(Command command);
     void ShowTableWindow(const char* table);
