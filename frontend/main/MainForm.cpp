@@ -156,8 +156,8 @@ void TMainForm::Execute(Command command)
     case C::EditOutput:
     case C::ToolViewOutput: OpenInEditor(SiblingFile(project.FileName, ReportExtension)); break;
     case C::ViewWallGeometry:
-    case C::ToolSoilProfile: ShowSideView(command); break;
-    case C::View3D: Show3DView(command); break;
+    case C::ToolSoilProfile: ShowSideView(); break;
+    case C::View3D: Show3DView(); break;
     case C::ToolPanning:
     case C::ToolZoomWindow:
     case C::ToolZooming:

@@ -98,8 +98,8 @@ private:
     void SetStageCount(int count);
     void SwitchStage(int stage);
     // The model views (MainViews.cpp).
-    void ShowSideView(Command command);
-    void Show3DView(Command command);
+    void ShowSideView();
+    void Show3DView();
     void Execute3DTool(Command command);
     void ShowDeformedShapeDialog();
     void BuildShow3DMenu();
