@@ -45,7 +45,6 @@ void TMainForm::Show3DView()
         });
     }
     mdiArea_->setActiveSubWindow(view3D_);
-    UpdateStates();
 }
 
 void TMainForm::Execute3DTool(Command command)
