@@ -35,12 +35,6 @@ namespace {
 
 constexpr const char* GeometryValue = "Window Geometry";
 
-QString PlainCaption(const QAction* action)
-{
-    QString caption = action ? action->text() : QString();
-    return caption.remove('&').trimmed();
-}
-
 }  // namespace
 
 TMainForm::TMainForm(std::unique_ptr<QSettings> store, QWidget* parent)
@@ -162,8 +156,8 @@ void TMainForm::Execute(Command command)
     case C::EditOutput:
     case C::ToolViewOutput: OpenInEditor(SiblingFile(project.FileName, ReportExtension)); break;
     case C::ViewWallGeometry:
-    case C::ToolSoilProfile: ShowSideView(command); break;
-    case C::View3D: Show3DView(command); break;
+    case C::ToolSoilProfile: ShowSideView(); break;
+    case C::View3D: Show3DView(); break;
     case C::ToolPanning:
     case C::ToolZoomWindow:
     case C::ToolZooming:
@@ -210,8 +204,6 @@ void TMainForm::ExecuteOption(Command command)
         ToggleLongTermAnalysis(project);
     else if (command >= C::Stage1 && command <= C::Stage5)
         SwitchStage(static_cast<int>(command) - static_cast<int>(C::Stage1) + 1);
-    else
-        NotAvailableYet(command);
 }
 
 void TMainForm::ExecuteWindowCommand(Command command)
@@ -233,11 +225,6 @@ void TMainForm::ArrangeIcons()
         child->move(x, mdiArea_->viewport()->height() - size.height());
         x += size.width();
     }
-}
-
-void TMainForm::NotAvailableYet(Command command)
-{
-    ShowInformation("\"" + PlainCaption(Action(command)) + "\" is not available yet in this version of Truvex.");
 }
 
 // ---- Run Analysis ------------------------------------------------------

@@ -90,9 +90,6 @@ private:
     QMdiSubWindow* AddChild(QWidget* child);
     void ArrangeIcons();
 
-    // Windows and dialogs that later work brings; each shows a notice until
-    // its window exists.
-    void NotAvailableYet(Command command);
     // One instance of each model dialog, made active again when open.
     void ShowModelDialog(Command command);
     void ShowTableWindow(const char* table);
@@ -101,8 +98,8 @@ private:
     void SetStageCount(int count);
     void SwitchStage(int stage);
     // The model views (MainViews.cpp).
-    void ShowSideView(Command command);
-    void Show3DView(Command command);
+    void ShowSideView();
+    void Show3DView();
     void Execute3DTool(Command command);
     void ShowDeformedShapeDialog();
     void BuildShow3DMenu();

@@ -15,7 +15,7 @@ namespace truvex {
 
 TDlgBlock* TMainForm::View3D() const { return view3DBlock_.data(); }
 
-void TMainForm::ShowSideView(Command)
+void TMainForm::ShowSideView()
 {
     if (!sideView_) {
         auto* view = new TDlgSideView(session_.Project());
@@ -29,7 +29,7 @@ void TMainForm::ShowSideView(Command)
     mdiArea_->setActiveSubWindow(sideView_);
 }
 
-void TMainForm::Show3DView(Command)
+void TMainForm::Show3DView()
 {
     if (!view3D_) {
         view3DBlock_ = new TDlgBlock(session_.Project(), session_.Graphs().pltDef);
@@ -45,7 +45,6 @@ void TMainForm::Show3DView(Command)
         });
     }
     mdiArea_->setActiveSubWindow(view3D_);
-    UpdateStates();
 }
 
 void TMainForm::Execute3DTool(Command command)

@@ -1,6 +1,6 @@
-// Shared by the tests of the editing windows: a shown main window with
-// settings in a folder of its own and messages captured, and typing into a
-// table window's cell.
+// Shared by the main window's tests: a shown main window with settings in
+// a folder of its own and messages captured; for the editing windows,
+// typing into a field or a table window's cell.
 #pragma once
 
 #include "MainForm.h"

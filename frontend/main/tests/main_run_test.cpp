@@ -1,12 +1,9 @@
 // Run Analysis through the main window on the offscreen platform, with the
 // engine library that lies beside the test program as beside `truvex`.
-#include "MainForm.h"
+#include "editing_test_support.h"
 #include "run/AnalysisRun.h"
-#include "widgets/InfoBox.h"
 
 #include <QAction>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <dlfcn.h>
@@ -21,22 +18,19 @@ class MainRunTest : public QObject {
 private slots:
     void runFromTheComputationMenu()
     {
-        QTemporaryDir dir;
-        const std::string project = dir.filePath("wall.tx5d").toStdString();
+        ShownWindow f;
+        TMainForm& window = f.window;
+        const std::string project = f.dir.filePath("wall.tx5d").toStdString();
         std::filesystem::copy_file(std::filesystem::path(TRUVEX_EXAMPLES_DIR) / "soldier-pile-tieback-english.tx5d",
                                    project);
-        QStringList messages;
-        TMainForm window(std::make_unique<QSettings>(dir.filePath("settings.ini"), QSettings::IniFormat));
-        window.SetInformationHandler([&](QWidget*, const QString& text) { messages << text; });
-        window.show();
         window.Start({"truvex", QString::fromStdString(project)});
         QVERIFY(!window.Action(Command::GraphDeflection)->isEnabled());
 
         window.Action(Command::RunAnalysis)->trigger();
-        QCOMPARE(messages, QStringList{CompletedMessage});
+        QCOMPARE(f.messages, QStringList{CompletedMessage});
         QVERIFY(window.Action(Command::GraphDeflection)->isEnabled());
         QVERIFY(window.Action(Command::GraphDMS)->isEnabled());
-        QVERIFY(QFileInfo::exists(dir.filePath("wall.tx5o")));
+        QVERIFY(QFileInfo::exists(f.dir.filePath("wall.tx5o")));
         const std::string engine = (QCoreApplication::applicationDirPath() + "/" + EngineLibraryName).toStdString();
         QCOMPARE(dlopen(engine.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
         QVERIFY(!window.Session().Project().Results.Cases.empty());

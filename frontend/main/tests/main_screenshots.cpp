@@ -4,7 +4,9 @@
 // after Run Analysis with its completion message up, after-run.png; then
 // the editing windows: soil-layers.png (the soil layers with a layer's
 // parameters), py-curve.png (an external p-y curve with its chart),
-// wall-configuration.png and stage-dialog.png.
+// wall-configuration.png and stage-dialog.png. With a third argument
+// "views", only the model views after the run: side-view.png and
+// view3d-undeformed.png, view3d-deformed.png, view3d-rotated.png.
 #include "MainForm.h"
 #include "windows/View3DWindow.h"
 #include "widgets/TableGrid.h"
@@ -12,21 +14,20 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QPushButton>
 #include <QDir>
 #include <QFileInfo>
-#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -51,18 +52,24 @@ bool SaveWithMenuOpen(truvex::TMainForm& window, const char* title, const QStrin
     return saved;
 }
 
-// Runs the analysis; the picture is taken while the completion message is
-// up, then the message is closed.
-bool SaveAfterRun(truvex::TMainForm& window, const QString& fileName)
+// Runs the analysis; `whileUp` is done while the completion message is up,
+// then the message is closed. Returns what `whileUp` returned.
+bool RunAnalysis(truvex::TMainForm& window, const std::function<bool()>& whileUp)
 {
-    bool saved = false;
-    QTimer::singleShot(0, &window, [&saved, fileName] {
-        saved = SaveScreen(fileName);
+    bool done = false;
+    QTimer::singleShot(0, &window, [&done, &whileUp] {
+        done = whileUp();
         if (QWidget* message = QApplication::activeModalWidget())
             message->close();
     });
     window.Action(truvex::Command::RunAnalysis)->trigger();
-    return saved;
+    return done;
+}
+
+// The picture is taken while the run's completion message is up.
+bool SaveAfterRun(truvex::TMainForm& window, const QString& fileName)
+{
+    return RunAnalysis(window, [&fileName] { return SaveScreen(fileName); });
 }
 
 // After a run: the side view, then the 3D view undeformed, with the
@@ -185,16 +192,8 @@ int main(int argc, char* argv[])
         return 1;
     window.activateWindow();
 
-    if (views) {
-        bool ran = false;
-        QTimer::singleShot(0, &window, [&ran] {
-            if (QWidget* message = QApplication::activeModalWidget())
-                message->close();
-            ran = true;
-        });
-        window.Action(truvex::Command::RunAnalysis)->trigger();
-        return ran && SaveModelViews(window, outDir) ? 0 : 1;
-    }
+    if (views)
+        return RunAnalysis(window, [] { return true; }) && SaveModelViews(window, outDir) ? 0 : 1;
     const bool saved = SaveScreen(outDir.filePath("main-window.png")) &&
                        SaveWithMenuOpen(window, "Da&ta", outDir.filePath("data-menu.png")) &&
                        SaveWithMenuOpen(window, "&Options", outDir.filePath("options-menu.png")) &&

@@ -115,7 +115,7 @@ private slots:
         QVERIFY(project.IsModified());
     }
 
-    void laterWindowsSayTheyAreNotAvailable()
+    void missingHelpDocumentIsNamed()
     {
         WindowFixture f;
         f.window.Action(Command::HelpUsersManual)->trigger();
