@@ -1,5 +1,6 @@
 #include "sweep.h"
 
+#include "parallel.h"
 #include "result_figures.h"
 #include "scratch_folder.h"
 
@@ -13,7 +14,6 @@
 #include <fstream>
 #include <ostream>
 #include <stdexcept>
-#include <thread>
 
 namespace truvex {
 
@@ -457,28 +457,19 @@ int sweepMain(const std::vector<std::string>& arguments, std::ostream& out, std:
     }
 
     std::vector<RunRow> rows(runs);
-    std::atomic<std::size_t> nextRun = 0;
     std::atomic<bool> allCompleted = true;
-    const auto work = [&] {
-        for (std::size_t run; (run = nextRun.fetch_add(1)) < runs;) {
-            const std::vector<double> values = valuesOfRun(command.axes, run);
-            // A failure stays with its row; the other runs go on.
-            try {
-                const ScratchFolder scratch;
-                rows[run] = runVariant(project, command.axes, values, scratch);
-            } catch (const std::exception& error) {
-                rows[run] = {values, std::string("failed: ") + error.what(), {}};
-            }
-            if (rows[run].status != "completed")
-                allCompleted = false;
+    forEachInParallel(runs, [&](std::size_t run) {
+        const std::vector<double> values = valuesOfRun(command.axes, run);
+        // A failure stays with its row; the other runs go on.
+        try {
+            const ScratchFolder scratch;
+            rows[run] = runVariant(project, command.axes, values, scratch);
+        } catch (const std::exception& error) {
+            rows[run] = {values, std::string("failed: ") + error.what(), {}};
         }
-    };
-    const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, runs);
-    std::vector<std::thread> threads;
-    for (std::size_t w = 0; w < workers; ++w)
-        threads.emplace_back(work);
-    for (std::thread& thread : threads)
-        thread.join();
+        if (rows[run].status != "completed")
+            allCompleted = false;
+    });
 
     // "x": created here, never an existing file put in its place.
     std::FILE* file = std::fopen(command.output.c_str(), "wx");
