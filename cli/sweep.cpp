@@ -52,6 +52,13 @@ constexpr double kMostIncrements = 407;
 
 [[noreturn]] void badSweep(const std::string& message) { throw std::invalid_argument(message); }
 
+std::string numberText(double value)
+{
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
 double number(const std::string& text, const std::string& sweep)
 {
     double value = 0;
@@ -119,10 +126,7 @@ void parseName(const std::string& name, SweepAxis& axis)
 void checkLimits(const SweepAxis& axis, double value)
 {
     const auto beyond = [&](const std::string& limit) {
-        char text[32];
-        const auto result = std::to_chars(text, text + sizeof text, value);
-        badSweep("--sweep " + axis.name + ": the value " + std::string(text, result.ptr) + " is beyond its limit (" +
-                 limit + ")");
+        badSweep("--sweep " + axis.name + ": the value " + numberText(value) + " is beyond its limit (" + limit + ")");
     };
     switch (axis.target) {
     case SweepTarget::Increments:
@@ -233,21 +237,11 @@ void checkDepths(const ProjectText& text, const std::vector<SweepAxis>& axes, co
                 (axes[a].target == SweepTarget::FreeHeight && text.value(places.freeHeight) > wallLength) ||
                 (axes[a].target == SweepTarget::TiebackDepth && hasTarget(places, axes[a]) &&
                  text.value(places.tiebacks[axes[a].index].depth) * tiebackDepthScale > wallLength);
-            if (depthBelowTip) {
-                char text[32];
-                const auto result = std::to_chars(text, text + sizeof text, values[a]);
-                badSweep("--sweep " + axes[a].name + ": the value " + std::string(text, result.ptr) +
+            if (depthBelowTip)
+                badSweep("--sweep " + axes[a].name + ": the value " + numberText(values[a]) +
                          " is beyond its limit (below the tip of the wall)");
-            }
         }
     }
-}
-
-std::string numberText(double value)
-{
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
 }
 
 // A CSV field, quoted when it holds a separator, a quote or a line end.
