@@ -344,6 +344,7 @@ struct SweepCommand {
     std::vector<SweepAxis> axes;
     std::filesystem::path project;
     std::filesystem::path output;
+    std::size_t runs = 1;   // every combination of the axes' values
 };
 
 SweepCommand parseCommand(const std::vector<std::string>& arguments)
@@ -367,10 +368,9 @@ SweepCommand parseCommand(const std::vector<std::string>& arguments)
         badSweep("truvex-run: a sweep needs a project file");
     if (command.output.empty())
         command.output = command.project.stem().string() + "-sweep.csv";
-    std::size_t runs = 1;
     for (const SweepAxis& axis : command.axes) {
-        runs *= axis.values.size();   // each at most kMostRuns: no overflow
-        if (runs > kMostRuns)
+        command.runs *= axis.values.size();   // each at most kMostRuns: no overflow
+        if (command.runs > kMostRuns)
             badSweep("--sweep: more than 100000 runs");
     }
     std::error_code error;
@@ -436,20 +436,18 @@ int sweepMain(const std::vector<std::string>& arguments, std::ostream& out, std:
 {
     SweepCommand command;
     ProjectText project;
-    std::size_t runs = 1;
     try {
         command = parseCommand(arguments);
         project = ProjectText::read(command.project);
-        for (const SweepAxis& axis : command.axes)
-            runs *= axis.values.size();
         // Every variant is checked before any runs.
-        for (std::size_t run = 0; run < runs; ++run)
+        for (std::size_t run = 0; run < command.runs; ++run)
             sweepVariant(project, command.axes, valuesOfRun(command.axes, run));
     } catch (const std::exception& error) {
         err << error.what() << "\n\n" << kSweepUsage;
         return 2;
     }
 
+    const std::size_t runs = command.runs;
     std::vector<RunRow> rows(runs);
     std::atomic<bool> allCompleted = true;
     forEachInParallel(runs, [&](std::size_t run) {
