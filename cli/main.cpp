@@ -4,6 +4,7 @@
 #include "truvex/engine.h"
 
 #include "json_results.h"
+#include "parallel.h"
 #include "run_plan.h"
 #include "scratch_folder.h"
 #include "sweep.h"
@@ -16,16 +17,11 @@
 #include "Convert.h"
 #endif
 
-#include <algorithm>
-#include <atomic>
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -187,19 +183,7 @@ int main(int argc, char** argv)
             return Outcome{files[i].string() + ": " + error.what(), false, {}};
         }
     };
-    // One worker per core, each taking the next file not yet taken, so that
-    // a long analysis does not hold up the files behind it.
-    const std::size_t workers =
-        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, files.size());
-    std::atomic<std::size_t> nextFile = 0;
-    std::vector<std::thread> threads;
-    for (std::size_t w = 0; w < workers; ++w)
-        threads.emplace_back([&] {
-            for (std::size_t i; (i = nextFile.fetch_add(1)) < files.size();)
-                outcomes[i] = given(i);
-        });
-    for (std::thread& thread : threads)
-        thread.join();
+    truvex::forEachInParallel(files.size(), [&](std::size_t i) { outcomes[i] = given(i); });
 
     bool allOk = true;
     for (const Outcome& outcome : outcomes) {

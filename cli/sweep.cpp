@@ -1,5 +1,6 @@
 #include "sweep.h"
 
+#include "parallel.h"
 #include "result_figures.h"
 #include "scratch_folder.h"
 
@@ -13,7 +14,6 @@
 #include <fstream>
 #include <ostream>
 #include <stdexcept>
-#include <thread>
 
 namespace truvex {
 
@@ -51,6 +51,13 @@ constexpr std::size_t kMostRuns = 100000;
 constexpr double kMostIncrements = 407;
 
 [[noreturn]] void badSweep(const std::string& message) { throw std::invalid_argument(message); }
+
+std::string numberText(double value)
+{
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
 
 double number(const std::string& text, const std::string& sweep)
 {
@@ -119,10 +126,7 @@ void parseName(const std::string& name, SweepAxis& axis)
 void checkLimits(const SweepAxis& axis, double value)
 {
     const auto beyond = [&](const std::string& limit) {
-        char text[32];
-        const auto result = std::to_chars(text, text + sizeof text, value);
-        badSweep("--sweep " + axis.name + ": the value " + std::string(text, result.ptr) + " is beyond its limit (" +
-                 limit + ")");
+        badSweep("--sweep " + axis.name + ": the value " + numberText(value) + " is beyond its limit (" + limit + ")");
     };
     switch (axis.target) {
     case SweepTarget::Increments:
@@ -233,21 +237,11 @@ void checkDepths(const ProjectText& text, const std::vector<SweepAxis>& axes, co
                 (axes[a].target == SweepTarget::FreeHeight && text.value(places.freeHeight) > wallLength) ||
                 (axes[a].target == SweepTarget::TiebackDepth && hasTarget(places, axes[a]) &&
                  text.value(places.tiebacks[axes[a].index].depth) * tiebackDepthScale > wallLength);
-            if (depthBelowTip) {
-                char text[32];
-                const auto result = std::to_chars(text, text + sizeof text, values[a]);
-                badSweep("--sweep " + axes[a].name + ": the value " + std::string(text, result.ptr) +
+            if (depthBelowTip)
+                badSweep("--sweep " + axes[a].name + ": the value " + numberText(values[a]) +
                          " is beyond its limit (below the tip of the wall)");
-            }
         }
     }
-}
-
-std::string numberText(double value)
-{
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
 }
 
 // A CSV field, quoted when it holds a separator, a quote or a line end.
@@ -350,6 +344,7 @@ struct SweepCommand {
     std::vector<SweepAxis> axes;
     std::filesystem::path project;
     std::filesystem::path output;
+    std::size_t runs = 1;   // every combination of the axes' values
 };
 
 SweepCommand parseCommand(const std::vector<std::string>& arguments)
@@ -373,10 +368,9 @@ SweepCommand parseCommand(const std::vector<std::string>& arguments)
         badSweep("truvex-run: a sweep needs a project file");
     if (command.output.empty())
         command.output = command.project.stem().string() + "-sweep.csv";
-    std::size_t runs = 1;
     for (const SweepAxis& axis : command.axes) {
-        runs *= axis.values.size();   // each at most kMostRuns: no overflow
-        if (runs > kMostRuns)
+        command.runs *= axis.values.size();   // each at most kMostRuns: no overflow
+        if (command.runs > kMostRuns)
             badSweep("--sweep: more than 100000 runs");
     }
     std::error_code error;
@@ -442,43 +436,32 @@ int sweepMain(const std::vector<std::string>& arguments, std::ostream& out, std:
 {
     SweepCommand command;
     ProjectText project;
-    std::size_t runs = 1;
     try {
         command = parseCommand(arguments);
         project = ProjectText::read(command.project);
-        for (const SweepAxis& axis : command.axes)
-            runs *= axis.values.size();
         // Every variant is checked before any runs.
-        for (std::size_t run = 0; run < runs; ++run)
+        for (std::size_t run = 0; run < command.runs; ++run)
             sweepVariant(project, command.axes, valuesOfRun(command.axes, run));
     } catch (const std::exception& error) {
         err << error.what() << "\n\n" << kSweepUsage;
         return 2;
     }
 
+    const std::size_t runs = command.runs;
     std::vector<RunRow> rows(runs);
-    std::atomic<std::size_t> nextRun = 0;
     std::atomic<bool> allCompleted = true;
-    const auto work = [&] {
-        for (std::size_t run; (run = nextRun.fetch_add(1)) < runs;) {
-            const std::vector<double> values = valuesOfRun(command.axes, run);
-            // A failure stays with its row; the other runs go on.
-            try {
-                const ScratchFolder scratch;
-                rows[run] = runVariant(project, command.axes, values, scratch);
-            } catch (const std::exception& error) {
-                rows[run] = {values, std::string("failed: ") + error.what(), {}};
-            }
-            if (rows[run].status != "completed")
-                allCompleted = false;
+    forEachInParallel(runs, [&](std::size_t run) {
+        const std::vector<double> values = valuesOfRun(command.axes, run);
+        // A failure stays with its row; the other runs go on.
+        try {
+            const ScratchFolder scratch;
+            rows[run] = runVariant(project, command.axes, values, scratch);
+        } catch (const std::exception& error) {
+            rows[run] = {values, std::string("failed: ") + error.what(), {}};
         }
-    };
-    const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, runs);
-    std::vector<std::thread> threads;
-    for (std::size_t w = 0; w < workers; ++w)
-        threads.emplace_back(work);
-    for (std::thread& thread : threads)
-        thread.join();
+        if (rows[run].status != "completed")
+            allCompleted = false;
+    });
 
     // "x": created here, never an existing file put in its place.
     std::FILE* file = std::fopen(command.output.c_str(), "wx");
