@@ -1,6 +1,7 @@
 #include "WorkbookLayout.h"
 
 #include "results/AxisCaption.h"
+#include "results/GraphPicture.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -17,7 +18,7 @@ std::vector<const TGraphPlot*> DrawableExportGraphs(TResultGraphs& graphs)
 {
     std::vector<const TGraphPlot*> drawable;
     for (const TGraphPlot* graph : ExportGraphs(graphs))
-        if (graph->Curves.Count() > 0 && graph->Curves.PointCount() > 1)
+        if (GraphHasCurves(*graph))
             drawable.push_back(graph);
     return drawable;
 }

@@ -81,15 +81,14 @@ TGraphLayout ComputePrintLayout(const TGraphPlot& graph, const TDrawSurface& s)
     const int f = BaseTextHeight(graph, s);
     TGraphLayout layout;
     TPixelRect& plot = layout.Plot;
-    plot.Left = s.L + 2 * f + s.Px / 8 + f / 8;
+    // The window's plot area, reaching the page's edges on the right and on
+    // the side away from the x axis.
+    plot = plotArea(graph, s, f);
     plot.Right = s.R;
-    if (graph.XOnTop) {
-        plot.Top = s.T + 2 * f + s.Py / 8 + f / 8;
+    if (graph.XOnTop)
         plot.Bottom = s.B;
-    } else {
+    else
         plot.Top = s.T;
-        plot.Bottom = s.B - 2 * f - s.Py / 8 - f / 8;
-    }
     if (!graph.GraphTitle.empty()) {
         if (graph.TitleAtTop)
             plot.Top += s.Py / 4;

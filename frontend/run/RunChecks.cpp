@@ -1,6 +1,7 @@
 #include "RunChecks.h"
 
 #include "project/ProgramData.h"
+#include "project/ProjectFormat.h"
 #include "entry/Units.h"
 #include "util/MorString.h"
 
@@ -10,7 +11,6 @@ namespace {
 constexpr char CR = '\r';
 constexpr int SandType = 4;
 constexpr int SiltType = 5;
-constexpr long double InchesPerFoot = 12;
 // The friction angle in the parameter tables of sand and silt layers; the
 // first row holds the values at the top of the layer.
 constexpr int FrictionAngleColumn = 1;
@@ -78,7 +78,7 @@ std::string SoilDepthWarning(const TProgramData& project)
     const bool english = project.Units() == UnitsEnglish;
     long double wallDepth = project.IncrementCount * project.IncrementLength;
     if (english)
-        wallDepth /= InchesPerFoot;
+        wallDepth /= format::FeetToInches;
     const long double soilBottom = layers.Cell(SoilLayerColumn::BottomDepth, layers.RowCount() - 1).GetFloat();
     if (!(soilBottom < wallDepth))
         return {};

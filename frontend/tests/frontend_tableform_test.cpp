@@ -1,6 +1,8 @@
 // The table windows' rules without a window: row buttons, caption rows,
 // the Enter walk, committing entries, sub-table captions, reading points
 // from text.
+#include "table_test_support.h"
+
 #include "entry/InputTables.h"
 #include "entry/TableFormController.h"
 #include "project/PointImport.h"
@@ -17,17 +19,6 @@ using namespace truvex;
 Q_DECLARE_METATYPE(std::vector<long double>)
 
 namespace {
-
-// Entries typed in a window are checked as the window checks them.
-class StubWindow : public TTableWindow {
-public:
-    explicit StubWindow(TGridTable& table) : table_(&table) { table.AttachWindow(this); }
-    ~StubWindow() override { table_->DetachWindow(); }
-    void CloseTableWindow() override {}
-
-private:
-    TGridTable* table_;
-};
 
 TGridTable& ExternalCurve(TInputTables& tables)
 {
@@ -114,7 +105,8 @@ private slots:
         auto tables = TInputTables::FromResource();
         tables->ResetRows();
         TGridTable& stiffness = tables->Stiffness();
-        StubWindow window(stiffness);
+        // Entries typed in a window are checked as the window checks them.
+        test::StubWindow window(stiffness);
         QCOMPARE(CommitEntry(stiffness, {0, 0}, "1.5"), std::string("Entry must be an integer."));
         QCOMPARE(stiffness.Column(StiffnessColumn::FromNode).GetInt(0), 0);
         QCOMPARE(CommitEntry(stiffness, {3, 0}, "2*3"), std::string());

@@ -1,7 +1,9 @@
 #include "SideView.h"
 
 #include "entry/ProjectTables.h"
+#include "entry/Units.h"
 #include "project/ProgramData.h"
+#include "project/ProjectFormat.h"
 #include "util/MorString.h"
 
 #include <QFontMetrics>
@@ -16,7 +18,6 @@ namespace truvex {
 namespace {
 
 constexpr double DegreesToRadians = 0.0174533;
-constexpr double FeetToInches = 12;
 
 QString Num(double value) { return QString::fromStdString(FormatNumber(value)); }
 
@@ -239,7 +240,7 @@ TSideViewModel SideViewModelOf(const TProgramData& project)
     m.BackfillSlope = static_cast<double>(project.BackfillSlope);
 
     const TGridTable& soil = tables.SoilLayers();
-    const double depthFactor = project.Units() == 1 ? FeetToInches : 1;
+    const double depthFactor = project.Units() == UnitsEnglish ? format::FeetToInches : 1;
     double top = 0;
     for (int row = 0; row < soil.RowCount(); ++row) {
         using enum SoilLayerColumn;
