@@ -2,15 +2,10 @@
 
 #include "FileRules.h"
 #include "project/TextFile.h"
+#include "results/GraphPicture.h"
 #include "session/ProjectSession.h"
 
 namespace truvex {
-
-namespace {
-
-bool Drawable(const TGraphPlot& graph) { return graph.Curves.Count() > 0 && graph.Curves.PointCount() > 1; }
-
-}  // namespace
 
 TProjectState ProjectStateOf(const ProjectSession& session, bool resultsLoaded, bool view3DShown)
 {
@@ -38,12 +33,12 @@ TProjectState ProjectStateOf(const ProjectSession& session, bool resultsLoaded, 
     s.ReportExists = FileExists(SiblingFile(p.FileName, ReportExtension));
     s.PlotDataExists = FileExists(SiblingFile(p.FileName, PlotDataExtension));
     s.ResultsLoaded = resultsLoaded;
-    s.PYDrawable = Drawable(g.pltPY);
-    s.DeflectionDrawable = Drawable(g.pltDef);
-    s.MomentDrawable = Drawable(g.pltMom);
-    s.ShearDrawable = Drawable(g.pltShear);
-    s.ReactionDrawable = Drawable(g.pltSoil);
-    s.PressureDrawable = Drawable(g.pltLD);
+    s.PYDrawable = GraphHasCurves(g.pltPY);
+    s.DeflectionDrawable = GraphHasCurves(g.pltDef);
+    s.MomentDrawable = GraphHasCurves(g.pltMom);
+    s.ShearDrawable = GraphHasCurves(g.pltShear);
+    s.ReactionDrawable = GraphHasCurves(g.pltSoil);
+    s.PressureDrawable = GraphHasCurves(g.pltLD);
     s.View3DShown = view3DShown;
     return s;
 }
