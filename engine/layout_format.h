@@ -78,6 +78,15 @@ public:
     // std::logic_error for a value of the wrong kind for its field.
     void append(std::string& out, std::span<const LayoutArgument> values) const;
 
+    template <class... Args>
+    void appendValues(std::string& out, const Args&... values) const
+    {
+        // One argument more than the values, so that an empty list still
+        // makes an array; the span leaves it out.
+        const LayoutArgument arguments[] = {toLayoutArgument(values)..., LayoutArgument(0LL)};
+        append(out, std::span(arguments, sizeof...(Args)));
+    }
+
 private:
     std::string layout_;   // the text, for messages
     std::vector<Item> items_;
@@ -93,8 +102,7 @@ public:
     template <class... Args>
     void append(std::string& out, std::string_view layoutText, const Args&... values)
     {
-        const LayoutArgument arguments[] = {toLayoutArgument(values)..., LayoutArgument(0LL)};
-        layout(layoutText).append(out, std::span(arguments, sizeof...(Args)));
+        layout(layoutText).appendValues(out, values...);
     }
 
     template <class... Args>
@@ -120,9 +128,8 @@ std::string formatLayout(std::string_view layout, const std::vector<LayoutValue>
 template <class... Args>
 std::string format(std::string_view layout, const Args&... args)
 {
-    const LayoutArgument values[] = {toLayoutArgument(args)..., LayoutArgument(0LL)};
     std::string out;
-    LineLayout(layout).append(out, std::span(values, sizeof...(Args)));
+    LineLayout(layout).appendValues(out, args...);
     return out;
 }
 

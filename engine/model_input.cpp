@@ -26,12 +26,17 @@ void checkStorage(long long count, long long capacity)
         throw RunStop(kTooMuchData);
 }
 
+// Where the value just read stands, for the messages that refuse it.
+std::string onLine(const FreeFormatReader& in)
+{
+    return " ON LINE " + std::to_string(in.lineNumber()) + " OF THE PROJECT FILE";
+}
+
 // A count that is not negative, as every count and code of the file must be.
 int checkedCount(int value, const FreeFormatReader& in)
 {
     if (value < 0)
-        stopRun("ERROR -- NEGATIVE COUNT " + std::to_string(value) + " ON LINE " + std::to_string(in.lineNumber()) +
-             " OF THE PROJECT FILE");
+        stopRun("ERROR -- NEGATIVE COUNT " + std::to_string(value) + onLine(in));
     return value;
 }
 
@@ -57,11 +62,6 @@ void checkUsable(double value, const std::string& what, const std::string& where
         stopRun("ERROR -- " + what + " " + shownNumber(value) + where + " IS TOO SMALL TO ANALYSE (LESS THAN 1E-9)");
 }
 
-std::string onLine(const FreeFormatReader& in)
-{
-    return " ON LINE " + std::to_string(in.lineNumber()) + " OF THE PROJECT FILE";
-}
-
 void checkUsableEi(double ei, const FreeFormatReader& in)
 {
     checkUsable(ei, "EI", onLine(in), "ERROR -- EI" + onLine(in) + " MUST BE GREATER THAN ZERO");
@@ -78,8 +78,7 @@ void checkCode(int value, int lowest, int highest, const char* name, const FreeF
 void checkInterpolateCode(int code, const FreeFormatReader& in)
 {
     if (code != 1 && code != 2)
-        stopRun("ERROR -- INTERPOLATION CODE " + std::to_string(code) + " ON LINE " + std::to_string(in.lineNumber()) +
-             " OF THE PROJECT FILE MUST BE 1 OR 2");
+        stopRun("ERROR -- INTERPOLATION CODE " + std::to_string(code) + onLine(in) + " MUST BE 1 OR 2");
 }
 
 void writeLabelLine(TextOutput& report, const char* label, int value, const char* layoutOfValue)
@@ -140,8 +139,8 @@ int CaseReader::readCount()
 void CaseReader::checkStation(int station) const
 {
     if (station < 0 || station > control_.n + 3)
-        stopRun("ERROR -- STATION " + std::to_string(station) + " ON LINE " + std::to_string(in_.lineNumber()) +
-             " OF THE PROJECT FILE IS OUTSIDE THE WALL (STATIONS 0 TO " + std::to_string(control_.n) + ")");
+        stopRun("ERROR -- STATION " + std::to_string(station) + onLine(in_) + " IS OUTSIDE THE WALL (STATIONS 0 TO " +
+             std::to_string(control_.n) + ")");
 }
 
 void CaseReader::echoControl()

@@ -15,7 +15,6 @@
 
 #include <ctime>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -77,6 +76,15 @@ std::optional<std::string> projectFileProblem(const std::filesystem::path& path)
     return std::nullopt;
 }
 
+// An output file of the run with the words that name it in a message.
+struct Output {
+    TextOutput& file;
+    const std::filesystem::path& path;
+    const char* what;   // "THE REPORT FILE ", ...
+
+    std::string named() const { return what + shownText(path.string()); }
+};
+
 bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b)
 {
     std::error_code error;
@@ -92,22 +100,20 @@ RunSummary Run::execute()
     if (!project)
         return fileError("CANNOT OPEN THE PROJECT FILE " + projectName);
 
-    const std::pair<TextOutput*, const std::filesystem::path*> outputs[] = {
-        {&report_, &request_.reportFile}, {&plot_, &request_.plotFile}, {&notes_, &request_.notesFile}};
-    const char* const outputNames[] = {"THE REPORT FILE ", "THE PLOT-DATA FILE ", "THE RUN-NOTES FILE "};
+    const Output outputs[] = {{report_, request_.reportFile, "THE REPORT FILE "},
+                              {plot_, request_.plotFile, "THE PLOT-DATA FILE "},
+                              {notes_, request_.notesFile, "THE RUN-NOTES FILE "}};
     // An output in the project's place would replace the input; such a
     // run writes nothing, not even a report.
-    for (std::size_t i = 0; i < std::size(outputs); ++i)
-        if (isSameFile(*outputs[i].second, request_.projectFile)) {
+    for (const Output& output : outputs)
+        if (isSameFile(output.path, request_.projectFile)) {
             summary_.status = RunSummary::Status::FileError;
-            summary_.message = outputNames[i] + shownText(outputs[i].second->string()) + " IS THE PROJECT FILE";
+            summary_.message = output.named() + " IS THE PROJECT FILE";
             return summary_;
         }
-    for (std::size_t i = 0; i < std::size(outputs); ++i) {
-        const std::filesystem::path& path = *outputs[i].second;
-        if (!outputs[i].first->open(path))
-            return fileError("CANNOT CREATE " + (outputNames[i] + shownText(path.string())));
-    }
+    for (const Output& output : outputs)
+        if (!output.file.open(output.path))
+            return fileError("CANNOT CREATE " + output.named());
 
     FreeFormatReader in(project, "THE PROJECT FILE");
     try {
@@ -119,11 +125,11 @@ RunSummary Run::execute()
     }
     writeEndOfAnalysis(report_);
     writeResultsSection(plot_, plotBlockCode_, unitsCode_, lastSolution_.stations);
-    for (std::size_t i = 0; i < std::size(outputs); ++i)
-        if (!outputs[i].first->commit()) {
+    for (const Output& output : outputs)
+        if (!output.file.commit()) {
             // A full disk or a file size limit: the report may not be able
             // to say so, standard error can.
-            const std::string message = "CANNOT WRITE " + (outputNames[i] + shownText(outputs[i].second->string()));
+            const std::string message = "CANNOT WRITE " + output.named();
             writeConsoleLine("     ERROR -- " + message);
             return fileError(message);
         }
