@@ -2,7 +2,6 @@
 
 #include "run_stop.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -37,8 +36,12 @@ bool digitsOnlyFrom(std::string_view text, std::size_t i)
 // Digits with an optional sign: the only form an integer item may take.
 bool isIntegerText(std::string_view text) { return digitsOnlyFrom(text, afterSign(text, 0)); }
 
-// [sign] digits [. digits] [E|D [sign] digits], at least one mantissa digit.
-bool isRealText(std::string_view text)
+constexpr std::size_t kNoExponent = std::string_view::npos;
+
+// [sign] digits [. digits] [E|D [sign] digits], at least one mantissa digit:
+// the place of the exponent letter (kNoExponent without one), or nothing
+// when the text is not a number.
+std::optional<std::size_t> realTextExponent(std::string_view text)
 {
     std::size_t i = afterSign(text, 0);
     int mantissaDigits = 0;
@@ -48,13 +51,15 @@ bool isRealText(std::string_view text)
         for (++i; i < text.size() && isDigit(text[i]); ++i)
             ++mantissaDigits;
     if (mantissaDigits == 0)
-        return false;
+        return std::nullopt;
     if (i == text.size())
-        return true;
+        return kNoExponent;
     const char marker = text[i];
     if (marker != 'E' && marker != 'e' && marker != 'D' && marker != 'd')
-        return false;
-    return digitsOnlyFrom(text, afterSign(text, i + 1));
+        return std::nullopt;
+    if (!digitsOnlyFrom(text, afterSign(text, i + 1)))
+        return std::nullopt;
+    return i;
 }
 
 }  // namespace
@@ -133,28 +138,34 @@ std::optional<std::string_view> FreeFormatReader::nextItem()
     if (!lineLoaded_)
         nextLineOfRecord();
     for (;;) {
-        while (pos_ < line_.size() && isBlank(line_[pos_]))
-            ++pos_;
-        if (pos_ == line_.size()) {
+        // The scan runs on locals: stores to the members would make every
+        // step reload the line.
+        const std::string_view line = line_;
+        std::size_t pos = pos_;
+        while (pos < line.size() && isBlank(line[pos]))
+            ++pos;
+        if (pos == line.size()) {
             nextLineOfRecord();
             continue;
         }
-        if (line_[pos_] == ',') {
-            ++pos_;
+        if (line[pos] == ',') {
+            pos_ = pos + 1;
             if (!afterValue_)
                 return std::nullopt;   // two separating commas: a null value
             afterValue_ = false;
             continue;
         }
-        if (line_[pos_] == '/') {
+        if (line[pos] == '/') {
+            pos_ = pos;
             slashSeen_ = true;
             return std::nullopt;
         }
-        const std::size_t start = pos_;
-        while (pos_ < line_.size() && !endsItem(line_[pos_]))
-            ++pos_;
+        const std::size_t start = pos;
+        while (pos < line.size() && !endsItem(line[pos]))
+            ++pos;
+        pos_ = pos;
         afterValue_ = true;
-        const std::string_view item = std::string_view(line_).substr(start, pos_ - start);
+        const std::string_view item = line.substr(start, pos - start);
 
         // "r*value" repeats the value r times; "r*" repeats a null value.
         const std::size_t star = item.find('*');
@@ -207,18 +218,20 @@ void FreeFormatReader::readItem(double& target)
     const std::optional<std::string_view> item = nextItem();
     if (!item)
         return;
-    if (!isRealText(*item))
+    const std::optional<std::size_t> exponent = realTextExponent(*item);
+    if (!exponent)
         badItem(*item, "A NUMBER");
-    std::string_view text = item->front() == '+' ? item->substr(1) : *item;
+    std::string_view text = *item;
     // std::from_chars knows only E for the exponent; a D exponent is rare
     // enough to pay for a copy.
-    const auto isD = [](char c) { return c == 'D' || c == 'd'; };
     std::string withExponentE;
-    if (std::any_of(text.begin(), text.end(), isD)) {
+    if (*exponent != kNoExponent && (text[*exponent] == 'D' || text[*exponent] == 'd')) {
         withExponentE = text;
-        std::replace_if(withExponentE.begin(), withExponentE.end(), isD, 'E');
+        withExponentE[*exponent] = 'E';
         text = withExponentE;
     }
+    if (text.front() == '+')
+        text.remove_prefix(1);
     double value = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     if (result.ec != std::errc() || std::fabs(value) > kLargestMagnitude)

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -181,27 +182,75 @@ private:
     std::size_t pos_ = 0;
 };
 
-void appendStars(std::string& out, int width) { out.append(static_cast<std::size_t>(width), '*'); }
+// The lines in the making: fields are written straight into a block on the
+// stack, which goes to the output string when it is full and when the lines
+// are done, so that a field costs plain stores rather than the string's
+// growth checks. What is not finished (a layout error) is dropped.
+class LineSink {
+public:
+    explicit LineSink(std::string& out) : out_(out) {}
+    LineSink(const LineSink&) = delete;
+    LineSink& operator=(const LineSink&) = delete;
 
-// Appends `text` right-aligned in `width` columns, or w asterisks when it
-// does not fit.
-void appendRightAligned(std::string& out, std::string_view text, int width)
+    // `count` places, to be filled before the next call.
+    char* take(std::size_t count)
+    {
+        if (count > kBlockSize - used_) {
+            flush();
+            if (count > kBlockSize) {
+                const std::size_t start = out_.size();
+                out_.resize(start + count);
+                return out_.data() + start;
+            }
+        }
+        char* const at = block_.data() + used_;
+        used_ += count;
+        return at;
+    }
+
+    void put(char c) { *take(1) = c; }
+    void put(std::string_view text) { text.copy(take(text.size()), text.size()); }
+    void fill(std::size_t count, char c) { std::memset(take(count), c, count); }
+
+    void finish() { flush(); }
+
+private:
+    static constexpr std::size_t kBlockSize = 512;
+
+    void flush()
+    {
+        out_.append(block_.data(), used_);
+        used_ = 0;
+    }
+
+    std::string& out_;
+    std::array<char, kBlockSize> block_;
+    std::size_t used_ = 0;
+};
+
+void putStars(LineSink& sink, int width) { sink.fill(static_cast<std::size_t>(width), '*'); }
+
+// `text` right-aligned in `width` columns, or w asterisks when it does not
+// fit.
+void putRightAligned(LineSink& sink, std::string_view text, int width)
 {
     const std::size_t columns = static_cast<std::size_t>(width);
     if (text.size() > columns)
-        return appendStars(out, width);
-    out.append(columns - text.size(), ' ');
-    out += text;
+        return putStars(sink, width);
+    char* const field = sink.take(columns);
+    const std::size_t blanks = columns - text.size();
+    std::memset(field, ' ', blanks);
+    text.copy(field + blanks, text.size());
 }
 
-void appendNonFinite(std::string& out, double value, int width)
+void putNonFinite(LineSink& sink, double value, int width)
 {
-    appendRightAligned(out, std::isnan(value) ? "NaN" : value < 0 ? "-Infinity" : "Infinity", width);
+    putRightAligned(sink, std::isnan(value) ? "NaN" : value < 0 ? "-Infinity" : "Infinity", width);
 }
 
 // Drops the optional zero before the point ("0.5" -> ".5") when the field
 // is too narrow for it, as the notation allows; then aligns.
-void appendFitted(std::string& out, char* first, char* last, int width)
+void putFitted(LineSink& sink, char* first, char* last, int width)
 {
     if (last - first > width) {
         char* zero = *first == '-' ? first + 1 : first;
@@ -210,14 +259,14 @@ void appendFitted(std::string& out, char* first, char* last, int width)
             --last;
         }
     }
-    appendRightAligned(out, std::string_view(first, static_cast<std::size_t>(last - first)), width);
+    putRightAligned(sink, std::string_view(first, static_cast<std::size_t>(last - first)), width);
 }
 
 // Room for any field up to the widest allowed, and for the integer digits
 // of the largest double in fixed notation.
 using FieldBuffer = std::array<char, 2 * kMaxFieldWidth + 400>;
 
-void appendInteger(std::string& out, long long value, int width, int minDigits)
+void putInteger(LineSink& sink, long long value, int width, int minDigits)
 {
     FieldBuffer buffer;
     char* first = buffer.data() + kMaxFieldWidth;   // room for leading zeros and the sign
@@ -228,15 +277,15 @@ void appendInteger(std::string& out, long long value, int width, int minDigits)
         *--first = '0';
     if (value < 0)
         *--first = '-';
-    appendRightAligned(out, std::string_view(first, static_cast<std::size_t>(last - first)), width);
+    putRightAligned(sink, std::string_view(first, static_cast<std::size_t>(last - first)), width);
 }
 
-void appendFixed(std::string& out, double value, int width, int digits)
+void putFixed(LineSink& sink, double value, int width, int digits)
 {
     if (!std::isfinite(value))
-        return appendNonFinite(out, value, width);
+        return putNonFinite(sink, value, width);
     if (digits + 1 > width)   // not even ".ddd" fits
-        return appendStars(out, width);
+        return putStars(sink, width);
     FieldBuffer buffer;
     char* const first = buffer.data();
     char* end = std::to_chars(first, buffer.data() + buffer.size() - 1, value, std::chars_format::fixed, digits).ptr;
@@ -244,8 +293,8 @@ void appendFixed(std::string& out, double value, int width, int digits)
         *end++ = '.';
     // A value that rounds to zero prints without a sign.
     if (*first == '-' && std::find_if(first + 1, end, [](char c) { return c >= '1' && c <= '9'; }) == end)
-        return appendFitted(out, first + 1, end, width);
-    appendFitted(out, first, end, width);
+        return putFitted(sink, first + 1, end, width);
+    putFitted(sink, first, end, width);
 }
 
 using Wide = unsigned __int128;
@@ -326,8 +375,28 @@ bool scaledExactly(double magnitude, int shift, Wide& result)
     return true;
 }
 
+// The `count` decimal digits of `value`, which has that many, two at a
+// time from the last.
+void writeDigits(char* at, std::uint64_t value, int count)
+{
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    char* last = at + count;
+    while (value >= 100) {
+        last -= 2;
+        std::memcpy(last, kPairs + 2 * (value % 100), 2);
+        value /= 100;
+    }
+    if (value >= 10)
+        std::memcpy(last - 2, kPairs + 2 * value, 2);
+    else
+        last[-1] = static_cast<char>('0' + value);
+}
+
 // The first `significant` digits of `magnitude` (positive, finite), rounded
-// to nearest as printf rounds them, stored at `digits`; returns the decimal
+// to nearest as printf rounds them, written at `digits`; returns the decimal
 // exponent of the first digit. Values of everyday size take an exact integer
 // rounding, a fraction of the cost of std::to_chars with a precision, which
 // stays for the others.
@@ -366,7 +435,7 @@ int roundedDigits(double magnitude, int significant, char* digits)
                 }
             }
             // Below 10^17: the digits come from a 64-bit integer.
-            std::to_chars(digits, digits + significant, static_cast<std::uint64_t>(scaled));
+            writeDigits(digits, static_cast<std::uint64_t>(scaled), significant);
             return exponent;
         }
     }
@@ -382,56 +451,67 @@ int roundedDigits(double magnitude, int significant, char* digits)
 }
 
 // Ew.d: "0.ddd" and a two-digit signed exponent; with scale factor 1 the
-// mantissa has one non-zero digit before the point.
-void appendExponent(std::string& out, double value, int width, int digits, int scale)
+// mantissa has one non-zero digit before the point. The length of the text
+// is known before its digits, which are written in their place.
+void putExponent(LineSink& sink, double value, int width, int digits, int scale)
 {
     if (!std::isfinite(value))
-        return appendNonFinite(out, value, width);
-    const int significant = scale >= 1 ? digits + 1 : digits;
-    if (significant + 4 > width)   // not even ".dddE+00" fits
-        return appendStars(out, width);
+        return putNonFinite(sink, value, width);
+    const bool pointAfterFirst = scale >= 1;
+    const int significant = pointAfterFirst ? digits + 1 : digits;
+    const int digitsAfterPoint = pointAfterFirst ? significant - 1 : significant;
+    const bool negative = value < 0;
+    // "-" "0." digits "E+00", or "-" "d." digits "E+00"; a zero before the
+    // point is dropped when the field is too narrow for it.
+    int length = (negative ? 1 : 0) + 2 + digitsAfterPoint + 4;
+    const bool zeroFirst = !pointAfterFirst || value == 0.0;
+    const bool withZero = !zeroFirst || length <= width;
+    if (!withZero)
+        --length;
+    if (length > width)
+        return putStars(sink, width);
 
-    // The significant digits, rounded as the C library rounds them.
-    std::array<char, kMaxFieldWidth> mantissa;
+    char* const field = sink.take(static_cast<std::size_t>(width));
+    char* next = field + (width - length);
+    std::memset(field, ' ', static_cast<std::size_t>(next - field));
+    if (negative)
+        *next++ = '-';
     int exponent = 0;
-    if (value == 0.0)
-        std::fill_n(mantissa.begin(), significant, '0');
-    else
-        exponent = roundedDigits(std::fabs(value), significant, mantissa.data()) + (scale >= 1 ? 0 : 1);
-    if (std::abs(exponent) > 99)
-        return appendStars(out, width);
-
-    FieldBuffer text;
-    char* last = text.data();
-    if (value < 0)
-        *last++ = '-';
-    if (scale >= 1) {
-        *last++ = mantissa[0];
-        *last++ = '.';
-        last = std::copy_n(mantissa.begin() + 1, significant - 1, last);
+    if (zeroFirst) {
+        if (withZero)
+            *next++ = '0';
+        *next++ = '.';
+        if (value != 0.0)
+            exponent = roundedDigits(std::fabs(value), significant, next) + 1;
+        else
+            std::memset(next, '0', static_cast<std::size_t>(digitsAfterPoint));
+        next += digitsAfterPoint;
     } else {
-        *last++ = '0';
-        *last++ = '.';
-        last = std::copy_n(mantissa.begin(), significant, last);
+        // The digits one place on; the first then moves before the point.
+        exponent = roundedDigits(std::fabs(value), significant, next + 1);
+        next[0] = next[1];
+        next[1] = '.';
+        next += 1 + significant;
     }
-    const int magnitude = std::abs(exponent);
-    *last++ = 'E';
-    *last++ = exponent < 0 ? '-' : '+';
-    *last++ = static_cast<char>('0' + magnitude / 10);
-    *last++ = static_cast<char>('0' + magnitude % 10);
-    appendFitted(out, text.data(), last, width);
-}
-
-void appendChars(std::string& out, std::string_view text, int width)
-{
-    if (width <= 0) {
-        out += text;
+    if (exponent > 99 || exponent < -99) {
+        std::memset(field, '*', static_cast<std::size_t>(width));
         return;
     }
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    next[0] = 'E';
+    next[1] = exponent < 0 ? '-' : '+';
+    next[2] = static_cast<char>('0' + magnitude / 10);
+    next[3] = static_cast<char>('0' + magnitude % 10);
+}
+
+void putChars(LineSink& sink, std::string_view text, int width)
+{
+    if (width <= 0)
+        return sink.put(text);
     const std::size_t columns = static_cast<std::size_t>(width);
     const std::string_view field = text.substr(0, columns);
-    out += field;
-    out.append(columns - field.size(), ' ');
+    sink.put(field);
+    sink.fill(columns - field.size(), ' ');
 }
 
 [[noreturn]] void wrongKind(std::string_view layout)
@@ -469,24 +549,25 @@ LineLayout::LineLayout(std::string_view layout) : layout_(layout), items_(Layout
 
 void LineLayout::append(std::string& out, std::span<const LayoutArgument> values) const
 {
+    LineSink sink(out);
     std::size_t next = 0;
     int scale = 0;
     for (;;) {
         bool consumed = false;
         for (const Item& item : items_) {
             if (takesValue(item.kind) && next == values.size()) {
-                out += '\n';
-                return;
+                sink.put('\n');
+                return sink.finish();
             }
             switch (item.kind) {
             case ItemKind::Blanks:
-                out.append(static_cast<std::size_t>(item.width), ' ');
+                sink.fill(static_cast<std::size_t>(item.width), ' ');
                 break;
             case ItemKind::Text:
-                out += item.text;
+                sink.put(item.text);
                 break;
             case ItemKind::NewLine:
-                out += '\n';
+                sink.put('\n');
                 break;
             case ItemKind::Scale:
                 scale = item.width;
@@ -494,18 +575,18 @@ void LineLayout::append(std::string& out, std::span<const LayoutArgument> values
             case ItemKind::Integer:
                 if (values[next].kind() != LayoutArgument::Kind::Integer)
                     wrongKind(layout_);
-                appendInteger(out, values[next].integer(), item.width, item.digits);
+                putInteger(sink, values[next].integer(), item.width, item.digits);
                 break;
             case ItemKind::Fixed:
-                appendFixed(out, realValue(values[next], layout_), item.width, item.digits);
+                putFixed(sink, realValue(values[next], layout_), item.width, item.digits);
                 break;
             case ItemKind::Exponent:
-                appendExponent(out, realValue(values[next], layout_), item.width, item.digits, scale);
+                putExponent(sink, realValue(values[next], layout_), item.width, item.digits, scale);
                 break;
             case ItemKind::Chars:
                 if (values[next].kind() != LayoutArgument::Kind::Text)
                     wrongKind(layout_);
-                appendChars(out, values[next].text(), item.width);
+                putChars(sink, values[next].text(), item.width);
                 break;
             }
             if (takesValue(item.kind)) {
@@ -513,9 +594,9 @@ void LineLayout::append(std::string& out, std::span<const LayoutArgument> values
                 consumed = true;
             }
         }
-        out += '\n';
+        sink.put('\n');
         if (next == values.size())
-            return;
+            return sink.finish();
         if (!consumed)
             throw std::logic_error("layout without fields given values: " + layout_);
     }
@@ -523,10 +604,23 @@ void LineLayout::append(std::string& out, std::span<const LayoutArgument> values
 
 const LineLayout& LayoutCache::layout(std::string_view text)
 {
+    Recent& recent = recent_[(reinterpret_cast<std::uintptr_t>(text.data()) >> 3) % kRecent];
+    if (recent.asked == text.data() && recent.layout->first == text)
+        return recent.layout->second;
     auto found = layouts_.find(text);
     if (found == layouts_.end())
         found = layouts_.emplace(std::string(text), LineLayout(text)).first;
+    recent = {text.data(), &*found};
     return found->second;
+}
+
+void appendExponentField(std::string& out, double value, int width, int digits)
+{
+    if (width <= 0 || width > kMaxFieldWidth || digits < 1)
+        throw std::logic_error("bad exponent field width " + std::to_string(width) + " and digits " + std::to_string(digits));
+    LineSink sink(out);
+    putExponent(sink, value, width, digits, 0);
+    sink.finish();
 }
 
 std::string formatLayout(std::string_view layout, const std::vector<LayoutValue>& values)

@@ -11,6 +11,7 @@
 // keep theirs in a LayoutCache, so that a line costs only its formatting.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <span>
 #include <string>
@@ -96,6 +97,13 @@ private:
 // threads share nothing.
 class LayoutCache {
 public:
+    LayoutCache() = default;
+    // A copy would point its recent layouts into the original's table.
+    LayoutCache(const LayoutCache&) = delete;
+    LayoutCache& operator=(const LayoutCache&) = delete;
+    LayoutCache(LayoutCache&&) = default;
+    LayoutCache& operator=(LayoutCache&&) = default;
+
     const LineLayout& layout(std::string_view text);
 
     // Appends the lines of `layoutText` applied to `values`.
@@ -118,8 +126,25 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
     };
-    std::unordered_map<std::string, LineLayout, TextHash, std::equal_to<>> layouts_;
+    using Layouts = std::unordered_map<std::string, LineLayout, TextHash, std::equal_to<>>;
+
+    // The writers' layouts are mostly literals: the same text at the same
+    // address line after line. Layouts found lately, by the address of the
+    // text asked for and checked against it, spare hashing every line's
+    // layout text.
+    struct Recent {
+        const char* asked = nullptr;
+        const Layouts::value_type* layout = nullptr;
+    };
+    static constexpr std::size_t kRecent = 64;
+
+    Layouts layouts_;
+    std::array<Recent, kRecent> recent_{};
 };
+
+// One Ew.d field appended on its own, as the layout (Ew.d) would write it
+// without its line end: for lines whose fields are chosen at run time.
+void appendExponentField(std::string& out, double value, int width, int digits);
 
 // The formatted lines, each ended by '\n'. Parses the layout on every call:
 // for lines written once; writers of many lines use a LayoutCache.

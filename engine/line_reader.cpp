@@ -1,13 +1,11 @@
 #include "line_reader.h"
 
-#include <algorithm>
+#include <cstring>
 
 namespace truvex {
 namespace {
 
 constexpr std::size_t kBlockSize = 64 * 1024;
-
-bool endsLine(char c) { return c == '\n' || c == '\r'; }
 
 }  // namespace
 
@@ -18,8 +16,19 @@ bool LineReader::refill()
     std::streambuf* const buffer = in_.rdbuf();
     const std::streamsize got = buffer ? buffer->sgetn(block_.get(), static_cast<std::streamsize>(kBlockSize)) : 0;
     pos_ = 0;
+    newline_ = nullptr;
     end_ = got > 0 ? static_cast<std::size_t>(got) : 0;
     return end_ > 0;
+}
+
+const char* LineReader::lineEnd(const char* first, const char* last)
+{
+    if (newline_ == nullptr || newline_ < first) {
+        const void* const found = std::memchr(first, '\n', static_cast<std::size_t>(last - first));
+        newline_ = found ? static_cast<const char*>(found) : last;
+    }
+    const void* const carriageReturn = std::memchr(first, '\r', static_cast<std::size_t>(newline_ - first));
+    return carriageReturn ? static_cast<const char*>(carriageReturn) : newline_;
 }
 
 LineRead LineReader::next(std::string& line)
@@ -32,7 +41,7 @@ LineRead LineReader::next(std::string& line)
     for (;;) {
         const char* const first = block_.get() + pos_;
         const char* const last = block_.get() + end_;
-        const char* const stop = std::find_if(first, last, endsLine);
+        const char* const stop = lineEnd(first, last);
         const auto length = static_cast<std::size_t>(stop - first);
         if (line.size() + length > kLongestLine) {
             const std::size_t room = kLongestLine - line.size();

@@ -34,10 +34,17 @@ private:
     // False at the end of the stream.
     bool refill();
 
+    // The first LF or CR in [first, last) of the block, or last. Two library
+    // searches, which take many characters a step; the block's next LF is
+    // remembered, so that lines ended by CR alone are not each searched to
+    // it.
+    const char* lineEnd(const char* first, const char* last);
+
     std::istream& in_;
     std::unique_ptr<char[]> block_;   // kBlockSize characters
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
+    const char* newline_ = nullptr;   // the block's next LF at or after the current line, or its end
 };
 
 }  // namespace truvex

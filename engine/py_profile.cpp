@@ -114,7 +114,7 @@ StrengthPoint interpolatedPoint(const StrengthPoint& top, const StrengthPoint& b
 
 // A line of text cells after `indent` blanks, each right-aligned in its
 // column, without trailing blanks.
-std::string alignedCells(int indent, const std::vector<std::pair<std::string, std::size_t>>& cells)
+std::string alignedCells(int indent, const std::vector<std::pair<std::string_view, std::size_t>>& cells)
 {
     std::string line(static_cast<std::size_t>(indent), ' ');
     for (const auto& [text, width] : cells) {
@@ -428,8 +428,25 @@ double PyProfile::yMultiplier(double depth) const
 // ---------------------------------------------------------------------------
 // Generation
 
+// The column heads of a curve's points: a blank line, "Y" and "P" (with or
+// without commas) and their units.
+std::vector<std::string> pointHeadLines(const UnitLabels& labels, const std::string& forcePerLength, bool withCommas)
+{
+    const std::string comma = withCommas ? "," : "";
+    return {"", alignedCells(5, {{"Y" + comma, 16}, {"P" + comma, 16}}),
+            alignedCells(5, {{labels.length, 16}, {forcePerLength, 16}})};
+}
+
 PyGeneration::PyGeneration(const PyProfile& profile, double excavationStress, TextOutput& report)
-    : profile_(profile), excavationStress_(excavationStress), report_(report), labels_(unitLabels(profile.units()))
+    : profile_(profile),
+      excavationStress_(excavationStress),
+      report_(report),
+      labels_(unitLabels(profile.units())),
+      forcePerLength_(labels_.force + "/" + labels_.lengthShort),
+      stress_(forcePerLength_ + "**2"),
+      unitWeight_(forcePerLength_ + "**3"),
+      pointHeads_(pointHeadLines(labels_, forcePerLength_, false)),
+      pointHeadsWithCommas_(pointHeadLines(labels_, forcePerLength_, true))
 {
 }
 
@@ -484,33 +501,19 @@ void PyGeneration::printSide(CurveSide side, const SideCurve& curve)
 
 std::vector<std::string> PyGeneration::parameterHeading(const std::vector<ParameterColumn>& columns) const
 {
-    std::vector<std::pair<std::string, std::size_t>> titles;
-    std::vector<std::pair<std::string, std::size_t>> units;
-    std::string valueLayout = "(5X";
-    std::vector<LayoutArgument> values;
+    // Each column as wide as its title and two blanks, at least 12; the
+    // values in E format with four digits.
+    std::vector<std::pair<std::string_view, std::size_t>> titles;
+    std::vector<std::pair<std::string_view, std::size_t>> units;
+    std::string values(5, ' ');
     for (const ParameterColumn& column : columns) {
         const std::size_t width = std::max<std::size_t>(12, column.title.size() + 2);
         titles.emplace_back(column.title, width);
         units.emplace_back(column.unit, width);
-        valueLayout += ", E" + std::to_string(width) + ".4";
-        values.emplace_back(column.value);
+        appendExponentField(values, column.value, static_cast<int>(width), 4);
     }
-    std::string valueLine;
-    layouts().layout(valueLayout + ")").append(valueLine, values);
-    return {alignedCells(5, titles), alignedCells(5, units),
-            trimmedLine(std::move(valueLine))};
+    return {alignedCells(5, titles), alignedCells(5, units), trimmedLine(std::move(values))};
 }
-
-std::vector<std::string> PyGeneration::pointHeads(bool withCommas) const
-{
-    const std::string comma = withCommas ? "," : "";
-    return {"", alignedCells(5, {{"Y" + comma, 16}, {"P" + comma, 16}}),
-            alignedCells(5, {{labels_.length, 16}, {forcePerLength(), 16}})};
-}
-
-std::string PyGeneration::forcePerLength() const { return labels_.force + "/" + labels_.lengthShort; }
-std::string PyGeneration::stress() const { return forcePerLength() + "**2"; }
-std::string PyGeneration::unitWeight() const { return forcePerLength() + "**3"; }
 
 CurvePoint transformedPoint(CurveSide side, double y, double p, double pMultiplier, double yMultiplier, double p0)
 {

@@ -183,15 +183,18 @@ public:
     // Report pieces: the parameter heading (titles, units, values), and the
     // column heads of the points, "Y," and "P," or "Y" and "P".
     std::vector<std::string> parameterHeading(const std::vector<ParameterColumn>& columns) const;
-    std::vector<std::string> pointHeads(bool withCommas) const;
+    const std::vector<std::string>& pointHeads(bool withCommas) const
+    {
+        return withCommas ? pointHeadsWithCommas_ : pointHeads_;
+    }
 
     // The report's parsed layouts, for the lines of the curves' headings.
     LayoutCache& layouts() const { return report_.layouts(); }
 
     // Unit labels of compound quantities.
-    std::string forcePerLength() const;
-    std::string stress() const;
-    std::string unitWeight() const;
+    const std::string& forcePerLength() const { return forcePerLength_; }
+    const std::string& stress() const { return stress_; }
+    const std::string& unitWeight() const { return unitWeight_; }
 
 private:
     void printSide(CurveSide side, const SideCurve& curve);
@@ -200,6 +203,11 @@ private:
     double excavationStress_;
     TextOutput& report_;
     UnitLabels labels_;
+    std::string forcePerLength_;
+    std::string stress_;
+    std::string unitWeight_;
+    std::vector<std::string> pointHeads_;
+    std::vector<std::string> pointHeadsWithCommas_;
     std::array<double, kMaxPyLayers> accumulated_{};
     std::vector<GeneratedPyCurve> curves_;
 };

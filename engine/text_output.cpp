@@ -1,11 +1,13 @@
 #include "text_output.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <system_error>
 
@@ -21,6 +23,23 @@ std::filesystem::path candidateName(const std::filesystem::path& target, const v
     std::filesystem::path candidate = target;
     candidate += ".part-" + std::to_string(::getpid()) + "-" + std::to_string(mixed);
     return candidate;
+}
+
+// Puts the finished temporary file in the target's place. An existing
+// regular file is swapped with it and then removed: renaming over it would
+// have the file system write the new file's data out at once (its guard for
+// programs that replace files without syncing them), which costs more than
+// the whole analysis. The swap keeps the replacement atomic: the target
+// always holds either the old or the new text.
+bool replaceTarget(const std::filesystem::path& temporary, const std::filesystem::path& target)
+{
+    struct stat existing {};
+    if (::lstat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+        ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+        ::unlink(temporary.c_str());   // the old text, now under the temporary name
+        return true;
+    }
+    return std::rename(temporary.c_str(), target.c_str()) == 0;
 }
 
 // Writes all of `size` bytes; false when the system refuses any of them.
@@ -76,7 +95,7 @@ bool TextOutput::commit()
     writePending();
     const bool closed = ::close(fd_) == 0;
     fd_ = -1;
-    if (failed_ || !closed || std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    if (failed_ || !closed || !replaceTarget(temporary_, target_)) {
         discard();
         return false;
     }

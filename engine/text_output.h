@@ -3,7 +3,7 @@
 // plain text.
 //
 // The lines go to a temporary file beside the target, which commit() (or
-// the destructor) renames over it: a run that is killed or fails to write
+// the destructor) puts in its place: a run that is killed or fails to write
 // leaves the previous file as it was, and a symbolic link in the target's
 // place is replaced, never followed. A number that is not finite is never
 // written: it ends the run. An output that was never opened takes every line
