@@ -2,6 +2,7 @@
 
 #include "run_stop.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -13,8 +14,21 @@ namespace {
 // values would only overflow the computation into meaningless results.
 constexpr double kLargestMagnitude = 1.0E20;
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-bool endsItem(char c) { return isBlank(c) || c == ',' || c == '/'; }
+// The characters that end an item: blanks (blank, TAB, CR), the comma and
+// the slash; one table look-up a character in the scanning loops.
+constexpr unsigned char kBlank = 1;
+constexpr unsigned char kSeparator = 2;
+constexpr std::array<unsigned char, 256> kCharacterClass = [] {
+    std::array<unsigned char, 256> classes{};
+    for (unsigned char c : {' ', '\t', '\r'})
+        classes[c] = kBlank;
+    for (unsigned char c : {',', '/'})
+        classes[c] = kSeparator;
+    return classes;
+}();
+
+bool isBlank(char c) { return kCharacterClass[static_cast<unsigned char>(c)] == kBlank; }
+bool endsItem(char c) { return kCharacterClass[static_cast<unsigned char>(c)] != 0; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::size_t afterSign(std::string_view text, std::size_t i)
@@ -218,6 +232,22 @@ void FreeFormatReader::readItem(double& target)
     const std::optional<std::string_view> item = nextItem();
     if (!item)
         return;
+    // The usual item, digits with an E exponent or none, is read at once;
+    // std::from_chars would also take "inf", "nan" and a second sign, which
+    // the first character after a sign rules out.
+    const std::size_t first = afterSign(*item, 0);
+    if (first < item->size() && (isDigit((*item)[first]) || (*item)[first] == '.')) {
+        const char* const begin = item->data() + (item->front() == '+' ? 1 : 0);
+        const char* const end = item->data() + item->size();
+        double value = 0;
+        const auto read = std::from_chars(begin, end, value);
+        if (read.ec == std::errc() && read.ptr == end) {
+            if (std::fabs(value) > kLargestMagnitude)
+                badItem(*item, "A NUMBER OF A USABLE SIZE");
+            target = value;
+            return;
+        }
+    }
     const std::optional<std::size_t> exponent = realTextExponent(*item);
     if (!exponent)
         badItem(*item, "A NUMBER");

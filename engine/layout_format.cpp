@@ -185,21 +185,23 @@ private:
 // The lines in the making: fields are written straight into a block on the
 // stack, which goes to the output string when it is full and when the lines
 // are done, so that a field costs plain stores rather than the string's
-// growth checks. What is not finished (a layout error) is dropped.
+// growth checks. The block is kept blank, so that a field writes only its
+// characters. What is not finished (a layout error) is dropped.
 class LineSink {
 public:
-    explicit LineSink(std::string& out) : out_(out) {}
+    explicit LineSink(std::string& out) : out_(out) { block_.fill(' '); }
     LineSink(const LineSink&) = delete;
     LineSink& operator=(const LineSink&) = delete;
 
-    // `count` places, to be filled before the next call.
+    // `count` blank places, to be filled (or left blank) before the next
+    // call.
     char* take(std::size_t count)
     {
         if (count > kBlockSize - used_) {
             flush();
             if (count > kBlockSize) {
                 const std::size_t start = out_.size();
-                out_.resize(start + count);
+                out_.resize(start + count, ' ');
                 return out_.data() + start;
             }
         }
@@ -210,16 +212,17 @@ public:
 
     void put(char c) { *take(1) = c; }
     void put(std::string_view text) { text.copy(take(text.size()), text.size()); }
-    void fill(std::size_t count, char c) { std::memset(take(count), c, count); }
+    void blanks(std::size_t count) { take(count); }
 
-    void finish() { flush(); }
+    void finish() { out_.append(block_.data(), used_); }
 
 private:
-    static constexpr std::size_t kBlockSize = 512;
+    static constexpr std::size_t kBlockSize = 256;
 
     void flush()
     {
         out_.append(block_.data(), used_);
+        std::memset(block_.data(), ' ', used_);
         used_ = 0;
     }
 
@@ -228,7 +231,11 @@ private:
     std::size_t used_ = 0;
 };
 
-void putStars(LineSink& sink, int width) { sink.fill(static_cast<std::size_t>(width), '*'); }
+void putStars(LineSink& sink, int width)
+{
+    const auto columns = static_cast<std::size_t>(width);
+    std::memset(sink.take(columns), '*', columns);
+}
 
 // `text` right-aligned in `width` columns, or w asterisks when it does not
 // fit.
@@ -237,10 +244,7 @@ void putRightAligned(LineSink& sink, std::string_view text, int width)
     const std::size_t columns = static_cast<std::size_t>(width);
     if (text.size() > columns)
         return putStars(sink, width);
-    char* const field = sink.take(columns);
-    const std::size_t blanks = columns - text.size();
-    std::memset(field, ' ', blanks);
-    text.copy(field + blanks, text.size());
+    text.copy(sink.take(columns) + (columns - text.size()), text.size());
 }
 
 void putNonFinite(LineSink& sink, double value, int width)
@@ -395,6 +399,19 @@ void writeDigits(char* at, std::uint64_t value, int count)
         last[-1] = static_cast<char>('0' + value);
 }
 
+// 10^-30 to 10^30 as doubles, near enough to refine an estimate of a
+// decimal exponent that the exact scaling then checks.
+constexpr int kNearPowers = 30;
+constexpr std::array<double, 2 * kNearPowers + 1> kNearPowersOfTen = [] {
+    std::array<double, 2 * kNearPowers + 1> powers{};
+    powers[kNearPowers] = 1;
+    for (int i = 1; i <= kNearPowers; ++i) {
+        powers[static_cast<std::size_t>(kNearPowers + i)] = powers[static_cast<std::size_t>(kNearPowers + i - 1)] * 10;
+        powers[static_cast<std::size_t>(kNearPowers - i)] = powers[static_cast<std::size_t>(kNearPowers - i + 1)] / 10;
+    }
+    return powers;
+}();
+
 // The first `significant` digits of `magnitude` (positive, finite), rounded
 // to nearest as printf rounds them, written at `digits`; returns the decimal
 // exponent of the first digit. Values of everyday size take an exact integer
@@ -411,6 +428,9 @@ int roundedDigits(double magnitude, int significant, char* digits)
         // (frexp's exponent, of a fraction in [0.5, 1), less one)
         const int binaryExponent = binaryParts(magnitude).exponent + 52;
         int exponent = (binaryExponent * 78913) >> 18;
+        if (exponent + 1 >= -kNearPowers && exponent + 1 <= kNearPowers &&
+            magnitude >= kNearPowersOfTen[static_cast<std::size_t>(exponent + 1 + kNearPowers)])
+            ++exponent;   // mostly right first time: one exact scaling
         for (int attempt = 0; attempt < 4; ++attempt) {
             Wide scaled = 0;
             if (!scaledExactly(magnitude, significant - 1 - exponent, scaled))
@@ -473,7 +493,6 @@ void putExponent(LineSink& sink, double value, int width, int digits, int scale)
 
     char* const field = sink.take(static_cast<std::size_t>(width));
     char* next = field + (width - length);
-    std::memset(field, ' ', static_cast<std::size_t>(next - field));
     if (negative)
         *next++ = '-';
     int exponent = 0;
@@ -511,7 +530,7 @@ void putChars(LineSink& sink, std::string_view text, int width)
     const std::size_t columns = static_cast<std::size_t>(width);
     const std::string_view field = text.substr(0, columns);
     sink.put(field);
-    sink.fill(columns - field.size(), ' ');
+    sink.blanks(columns - field.size());
 }
 
 [[noreturn]] void wrongKind(std::string_view layout)
@@ -561,7 +580,7 @@ void LineLayout::append(std::string& out, std::span<const LayoutArgument> values
             }
             switch (item.kind) {
             case ItemKind::Blanks:
-                sink.fill(static_cast<std::size_t>(item.width), ' ');
+                sink.blanks(static_cast<std::size_t>(item.width));
                 break;
             case ItemKind::Text:
                 sink.put(item.text);

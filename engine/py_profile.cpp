@@ -112,16 +112,22 @@ StrengthPoint interpolatedPoint(const StrengthPoint& top, const StrengthPoint& b
             at(&StrengthPoint::sixth)};
 }
 
+// Appends `text` right-aligned in a column of `width`; a longer text takes
+// the room it needs.
+void appendCell(std::string& line, std::string_view text, std::size_t width)
+{
+    if (width > text.size())
+        line.append(width - text.size(), ' ');
+    line += text;
+}
+
 // A line of text cells after `indent` blanks, each right-aligned in its
 // column, without trailing blanks.
-std::string alignedCells(int indent, const std::vector<std::pair<std::string_view, std::size_t>>& cells)
+std::string alignedCells(int indent, std::initializer_list<std::pair<std::string_view, std::size_t>> cells)
 {
     std::string line(static_cast<std::size_t>(indent), ' ');
-    for (const auto& [text, width] : cells) {
-        if (width > text.size())
-            line.append(width - text.size(), ' ');
-        line += text;
-    }
+    for (const auto& [text, width] : cells)
+        appendCell(line, text, width);
     return trimmedLine(std::move(line));
 }
 
@@ -503,16 +509,20 @@ std::vector<std::string> PyGeneration::parameterHeading(const std::vector<Parame
 {
     // Each column as wide as its title and two blanks, at least 12; the
     // values in E format with four digits.
-    std::vector<std::pair<std::string_view, std::size_t>> titles;
-    std::vector<std::pair<std::string_view, std::size_t>> units;
+    std::string titles(5, ' ');
+    std::string units(5, ' ');
     std::string values(5, ' ');
     for (const ParameterColumn& column : columns) {
         const std::size_t width = std::max<std::size_t>(12, column.title.size() + 2);
-        titles.emplace_back(column.title, width);
-        units.emplace_back(column.unit, width);
+        appendCell(titles, column.title, width);
+        appendCell(units, column.unit, width);
         appendExponentField(values, column.value, static_cast<int>(width), 4);
     }
-    return {alignedCells(5, titles), alignedCells(5, units), trimmedLine(std::move(values))};
+    std::vector<std::string> lines;
+    lines.reserve(3);
+    for (std::string* line : {&titles, &units, &values})
+        lines.push_back(trimmedLine(std::move(*line)));
+    return lines;
 }
 
 CurvePoint transformedPoint(CurveSide side, double y, double p, double pMultiplier, double yMultiplier, double p0)
