@@ -326,7 +326,7 @@ Wide roundedQuotient(Wide numerator, Wide denominator)
 }
 
 // The same for a denominator 2^bits (bits at least 1), by shifts.
-Wide roundedShift(Wide numerator, int bits)
+inline Wide roundedShift(Wide numerator, int bits)
 {
     const Wide quotient = numerator >> bits;
     const Wide remainder = numerator & ((Wide(1) << bits) - 1);
@@ -355,11 +355,11 @@ BinaryParts binaryParts(double normal)
     return {(bits & (kImplicitBit - 1)) | kImplicitBit, biasedExponent - 1075};
 }
 
-// magnitude (positive, normal) * 10^shift rounded to an integer, exactly,
-// when the arithmetic fits in 128 bits; false otherwise.
-bool scaledExactly(double magnitude, int shift, Wide& result)
+// A positive normal double, given by its parts, times 10^shift rounded to
+// an integer, exactly, when the arithmetic fits in 128 bits; false
+// otherwise.
+inline bool scaledExactly(const BinaryParts& parts, int shift, Wide& result)
 {
-    const BinaryParts parts = binaryParts(magnitude);
     const Wide mantissa = parts.mantissa;
     const int binaryExponent = parts.exponent;
     if (shift >= 0) {
@@ -426,14 +426,15 @@ int roundedDigits(double magnitude, int significant, char* digits)
         // rounded down): the true one or one below. That, and rounding that
         // carries into a new digit (9.9996 -> 10.00), the loop corrects.
         // (frexp's exponent, of a fraction in [0.5, 1), less one)
-        const int binaryExponent = binaryParts(magnitude).exponent + 52;
+        const BinaryParts parts = binaryParts(magnitude);
+        const int binaryExponent = parts.exponent + 52;
         int exponent = (binaryExponent * 78913) >> 18;
         if (exponent + 1 >= -kNearPowers && exponent + 1 <= kNearPowers &&
             magnitude >= kNearPowersOfTen[static_cast<std::size_t>(exponent + 1 + kNearPowers)])
             ++exponent;   // mostly right first time: one exact scaling
         for (int attempt = 0; attempt < 4; ++attempt) {
             Wide scaled = 0;
-            if (!scaledExactly(magnitude, significant - 1 - exponent, scaled))
+            if (!scaledExactly(parts, significant - 1 - exponent, scaled))
                 break;
             if (scaled >= highest) {
                 ++exponent;
@@ -447,7 +448,7 @@ int roundedDigits(double magnitude, int significant, char* digits)
             // too high whose rounding happened to land there.
             Wide finer = 0;
             if (scaled == lowest) {
-                if (!scaledExactly(magnitude, significant - exponent, finer))
+                if (!scaledExactly(parts, significant - exponent, finer))
                     break;
                 if (finer < highest) {
                     scaled = finer;

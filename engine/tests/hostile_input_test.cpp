@@ -245,6 +245,25 @@ TEST(OutputFiles, KilledWriterKeepsThePreviousFile)
     EXPECT_EQ(test::readFile(report), "previous results");
 }
 
+// A finished file takes the place of the old one, which another name for
+// it keeps as it was, and nothing temporary stays beside it.
+TEST(OutputFiles, FinishedFileReplacesTheOldOne)
+{
+    test::TempDir folder;
+    const std::filesystem::path report = folder / "wall.tx5o";
+    test::writeFile(report, "previous results");
+    std::filesystem::create_hard_link(report, folder / "kept-copy.txt");
+    {
+        TextOutput output(report);
+        output.line("new results");
+        EXPECT_TRUE(output.commit());
+    }
+    EXPECT_EQ(test::readFile(report), "new results\n");
+    EXPECT_EQ(test::readFile(folder / "kept-copy.txt"), "previous results");
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos) << entry.path();
+}
+
 TEST(OutputFiles, ReadOnlyReportIsLeftAlone)
 {
     if (geteuid() == 0)
