@@ -5,7 +5,8 @@
 namespace truvex {
 namespace {
 
-constexpr std::size_t kBlockSize = 64 * 1024;
+// As the outputs' blocks: small enough to stay in the heap between runs.
+constexpr std::size_t kBlockSize = 16 * 1024;
 
 }  // namespace
 

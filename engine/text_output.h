@@ -9,9 +9,12 @@
 // written: it ends the run. An output that was never opened takes every line
 // and keeps none.
 //
-// Lines are gathered in memory and written in blocks of 64 KiB, one system
-// call a block; every write is checked, and once one has failed nothing
-// more is written and commit() reports the failure.
+// Lines are gathered in memory and written in blocks of 16 KiB, one system
+// call a block: small enough that a run's buffers stay in the program's
+// heap from run to run (larger ones went back to the system at the end of
+// each run and were faulted in again by the next). Every write is checked,
+// and once one has failed nothing more is written and commit() reports the
+// failure.
 #pragma once
 
 #include "layout_format.h"
@@ -80,7 +83,7 @@ private:
                 throw RunStop(kNotFinite);
     }
 
-    static constexpr std::size_t kBlockSize = 64 * 1024;
+    static constexpr std::size_t kBlockSize = 16 * 1024;
 
     void writeFullBlock()
     {

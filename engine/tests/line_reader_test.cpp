@@ -28,8 +28,8 @@ struct LineCase {
     std::vector<std::string> lines;
 };
 
-// Lengths around the reader's 64 KiB block and the longest line, where a
-// line end or a CR LF pair falls across two blocks.
+// Lengths around 64 KiB (a whole number of the reader's blocks) and the
+// longest line, where a line end or a CR LF pair falls across two blocks.
 const std::string kFull(kLongestLine, 'x');
 const std::string kBlockLess1(64 * 1024 - 1, 'y');
 

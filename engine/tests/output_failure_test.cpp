@@ -33,8 +33,8 @@ class OutputSizeLimitTest : public testing::TestWithParam<SizeLimitCase> {};
 
 TEST_P(OutputSizeLimitTest, FailedWriteEndsTheRunAsAFileError)
 {
-    // The seven-soil example: a report of about 94 kB, larger than one
-    // output block of 64 KiB; its curve file about 67 kB, the rest smaller.
+    // The seven-soil example: a report of about 94 kB, written in output
+    // blocks of 16 KiB; its curve file about 67 kB, the rest smaller.
     test::TempDir folder;
     const std::filesystem::path project = folder / "wall.tx5d";
     std::filesystem::copy_file(std::filesystem::path(TRUVEX_EXAMPLES_DIR) / "bored-pile-wall-seven-soil-types-si.tx5d",
@@ -72,11 +72,12 @@ TEST_P(OutputSizeLimitTest, FailedWriteEndsTheRunAsAFileError)
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, OutputSizeLimitTest,
-                         // The first block of the report fails in the middle
-                         // of the run; or the first passes, the curve file
-                         // too, and the last block fails at the end.
+                         // The second block of the report fails in the
+                         // middle of the run; or the full blocks pass, the
+                         // curve file too, and the last, short block fails
+                         // when the report is finished.
                          testing::Values(SizeLimitCase{"FailsInTheMiddle", 30000},
-                                         SizeLimitCase{"FailsAtTheEnd", 67000}),
+                                         SizeLimitCase{"FailsAtTheEnd", 88000}),
                          [](const testing::TestParamInfo<SizeLimitCase>& info) { return info.param.name; });
 
 }  // namespace
