@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-#include <string>
 
 namespace truvex {
 namespace {
@@ -95,30 +94,6 @@ TEST(LayoutFormat, NonFiniteValuesStayReadable)
     EXPECT_EQ(format("(E10.3)", std::numeric_limits<double>::quiet_NaN()), "       NaN\n");
     EXPECT_EQ(format("(E10.3)", -std::numeric_limits<double>::infinity()), " -Infinity\n");
     EXPECT_EQ(format("(F5.1)", std::numeric_limits<double>::infinity()), "*****\n");
-}
-
-// The cache finds recent layouts by the address of their text: a buffer
-// that holds one layout and then another must still get the second.
-TEST(LayoutCache, ReusedTextBufferGetsItsNewLayout)
-{
-    LayoutCache cache;
-    std::string layout = "(I4)";
-    std::string out;
-    cache.append(out, layout, 7);
-    layout.replace(0, layout.size(), "(I2)");
-    cache.append(out, layout, 7);
-    cache.append(out, "(I4)", 7);
-    EXPECT_EQ(out, "   7\n 7\n   7\n");
-}
-
-TEST(LayoutFormat, ExponentFieldOnItsOwn)
-{
-    std::string line = "x";
-    appendExponentField(line, -1234.5678, 12, 4);
-    appendExponentField(line, 0.0, 10, 3);
-    EXPECT_EQ(line, "x -0.1235E+04 0.000E+00");
-    EXPECT_EQ(format("(E12.4, E10.3)", -1234.5678, 0.0), " -0.1235E+04 0.000E+00\n");
-    EXPECT_THROW(appendExponentField(line, 1.0, 0, 4), std::logic_error);
 }
 
 TEST(LayoutFormat, ProgrammingErrorsAreRejected)

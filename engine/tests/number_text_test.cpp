@@ -1,0 +1,73 @@
+// The quick paths of number text: plain items read at once by the list
+// reader, single exponent fields, and layouts found by the address of their
+// text. Each must give what the general path gives, and refuse what it
+// refuses.
+#include "free_format.h"
+#include "layout_format.h"
+#include "run_stop.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+namespace truvex {
+namespace {
+
+TEST(NumberText, PlainAndLetteredRealsReadAlike)
+{
+    std::istringstream text("5.e3 -0.25d-1 +1.5E+05 .5 1.0000000000000001E-02\n");
+    FreeFormatReader in(text, "THE PROJECT FILE");
+    double v[5] = {};
+    in.read(v[0], v[1], v[2], v[3], v[4]);
+    EXPECT_DOUBLE_EQ(v[0], 5000);
+    EXPECT_DOUBLE_EQ(v[1], -0.025);
+    EXPECT_DOUBLE_EQ(v[2], 150000);
+    EXPECT_DOUBLE_EQ(v[3], 0.5);
+    // Seventeen digits, as the curve file is written, read back to the bit.
+    EXPECT_EQ(v[4], 1.0000000000000001E-02);
+}
+
+TEST(NumberText, WhatTheLibraryWouldTakeButTheFormDoesNotIsRefused)
+{
+    for (const std::string item : {"-inf", "infinity", "+-5", "1.5e", "-.", "0x10", "1e+"}) {
+        std::istringstream text(item + "\n");
+        FreeFormatReader in(text, "THE PROJECT FILE");
+        double value = 0;
+        try {
+            in.read(value);
+            ADD_FAILURE() << item << " was read as " << value;
+        } catch (const RunStop& stop) {
+            EXPECT_EQ(std::string(stop.what()),
+                      "     INPUT ERROR -- '" + item + "' ON LINE 1 OF THE PROJECT FILE IS NOT A NUMBER");
+        }
+    }
+}
+
+TEST(NumberText, ExponentFieldOnItsOwnAsInALayout)
+{
+    std::string line = "x";
+    appendExponentField(line, -1234.5678, 12, 4);
+    appendExponentField(line, 0.0, 10, 3);
+    EXPECT_EQ(line, "x -0.1235E+04 0.000E+00");
+    EXPECT_EQ(format("(E12.4, E10.3)", -1234.5678, 0.0), " -0.1235E+04 0.000E+00\n");
+    EXPECT_THROW(appendExponentField(line, 1.0, 0, 4), std::logic_error);
+}
+
+// The cache finds recent layouts by the address of their text: a buffer
+// that holds one layout and then another must still get the second.
+TEST(NumberText, ReusedLayoutBufferGetsItsNewLayout)
+{
+    LayoutCache cache;
+    std::string layout = "(I4)";
+    std::string out;
+    cache.append(out, layout, 7);
+    layout.replace(0, layout.size(), "(I2)");
+    cache.append(out, layout, 7);
+    cache.append(out, "(I4)", 7);
+    EXPECT_EQ(out, "   7\n 7\n   7\n");
+}
+
+}  // namespace
+}  // namespace truvex
