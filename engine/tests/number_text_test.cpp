@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace truvex {
 namespace {
@@ -67,6 +68,19 @@ TEST(NumberText, ReusedLayoutBufferGetsItsNewLayout)
     cache.append(out, layout, 7);
     cache.append(out, "(I4)", 7);
     EXPECT_EQ(out, "   7\n 7\n   7\n");
+}
+
+// Lines are built in a block of a few hundred characters: text longer than
+// the block, and lines that fill it several times, come out whole.
+TEST(NumberText, LinesLongerThanTheLineBlockComeOutWhole)
+{
+    const std::string longText(700, 'w');
+    EXPECT_EQ(format("(A, I3)", longText, 5), longText + "  5\n");
+    EXPECT_EQ(format("('" + std::string(300, 'q') + "', A)", std::string("end")), std::string(300, 'q') + "end\n");
+    std::string manyFields;
+    for (int i = 0; i < 60; ++i)
+        manyFields += "    0.1000E+01";
+    EXPECT_EQ(formatLayout("(60E14.4)", std::vector<LayoutValue>(60, 1.0)), manyFields + "\n");
 }
 
 }  // namespace
