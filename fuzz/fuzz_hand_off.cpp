@@ -2,6 +2,8 @@
 // from the current directory. Slashes are turned into underscores, so every
 // file the hand-off names lies in the target's own folder and a fuzzed name
 // can never reach a file elsewhere on the machine.
+#include "fuzz_folder.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -9,18 +11,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 extern "C" std::int32_t ITRUVEX(std::int32_t interfaceCode) noexcept;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const std::filesystem::path folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "truvex-fuzz-handoff-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        return std::filesystem::path(pattern);
-    }();
+    static const std::filesystem::path folder = truvex::fuzz::makeInputFolder("truvex-fuzz-handoff");
     // The entry reads from the current directory; the fuzzer's own paths
     // (its corpus) are relative to the one it started in, so that one is
     // made current again before returning.

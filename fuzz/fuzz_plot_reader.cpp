@@ -2,22 +2,17 @@
 // reading error, never crash or allocate without bound.
 #include "results/PlotReader.h"
 
+#include "fuzz_folder.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const std::filesystem::path folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "truvex-fuzz-plot-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        return std::filesystem::path(pattern);
-    }();
+    static const std::filesystem::path folder = truvex::fuzz::makeInputFolder("truvex-fuzz-plot");
     const std::filesystem::path file = folder / "input.tx5p";
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);

@@ -2,22 +2,17 @@
 // in a project or a reading error, never a crash or a runaway allocation.
 #include "session/ProjectSession.h"
 
+#include "fuzz_folder.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const std::filesystem::path folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "truvex-fuzz-open-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        return std::filesystem::path(pattern);
-    }();
+    static const std::filesystem::path folder = truvex::fuzz::makeInputFolder("truvex-fuzz-open");
     const std::filesystem::path file = folder / "input.tx5d";
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);

@@ -1,9 +1,10 @@
 // truvex-run as a user calls it: files it must leave alone, outputs that
 // would collide, and failures that stay with their file.
+#include "scratch_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,26 +16,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-class Folder {
-public:
-    Folder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "truvex-run-test-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot create a temporary folder");
-        path_ = pattern;
-    }
-    ~Folder()
-    {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 void writeFile(const fs::path& path, const std::string& text)
 {
@@ -146,7 +127,7 @@ class TruvexRunTest : public testing::TestWithParam<CliCase> {};
 
 TEST_P(TruvexRunTest, LeavesOthersFilesAloneAndGoesOn)
 {
-    Folder folder, tmp;
+    const truvex::ScratchFolder folder, tmp;
     GetParam().setUp(folder.path());
     const Result result = runIn(folder.path(), GetParam().arguments, tmp.path());
     EXPECT_EQ(result.exitCode, GetParam().exitCode) << result.output;
@@ -166,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Calls, TruvexRunTest, testing::ValuesIn(cliCases()),
 // full disk: the report of the seven-soil example cannot be written whole.
 TEST(TruvexRunOutputs, FailedWriteFailsTheCall)
 {
-    Folder folder, tmp;
+    const truvex::ScratchFolder folder, tmp;
     writeFile(folder.path() / "wall.tx5d",
               readFile(fs::path(TRUVEX_EXAMPLES_DIR) / "bored-pile-wall-seven-soil-types-si.tx5d"));
     const Result result = runIn(folder.path(), "wall.tx5d", tmp.path(), "ulimit -f 60 && ");
