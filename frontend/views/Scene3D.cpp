@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace truvex {
 
@@ -656,11 +657,17 @@ public:
         }
     }
 
+    // Two directions that span the plane normal to the unit vector `axis`.
+    static std::pair<Vec3, Vec3> PlaneOf(Vec3 axis)
+    {
+        const Vec3 u = Unit(std::abs(axis.x) < 0.9 ? Cross(axis, {1, 0, 0}) : Cross(axis, {0, 1, 0}));
+        return {u, Cross(axis, u)};
+    }
+
     // A circle of radius r around `centre` in the plane normal to `axis`.
     static std::vector<Vec3> Circle(Vec3 centre, Vec3 axis, double r)
     {
-        const Vec3 u = Unit(std::abs(axis.x) < 0.9 ? Cross(axis, {1, 0, 0}) : Cross(axis, {0, 1, 0}));
-        const Vec3 v = Cross(axis, u);
+        const auto [u, v] = PlaneOf(axis);
         std::vector<Vec3> points;
         for (int i = 0; i <= CircleSegments; ++i) {
             const double a = 2 * Pi * i / CircleSegments;
@@ -704,9 +711,7 @@ public:
         // Half a torus in the plane normal to the axis, from one side of the
         // wall point round to the other; the head sits at the end the sign
         // of the value chooses.
-        const Vec3 axis = Unit(c.axis);
-        const Vec3 u = Unit(std::abs(axis.x) < 0.9 ? Cross(axis, {1, 0, 0}) : Cross(axis, {0, 1, 0}));
-        const Vec3 v = Cross(axis, u);
+        const auto [u, v] = PlaneOf(Unit(c.axis));
         const double radius = c.size / 9;
         const double tube = c.size / 36;
         constexpr int Steps = 20;
