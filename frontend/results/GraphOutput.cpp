@@ -1,5 +1,7 @@
 #include "GraphOutput.h"
 
+#include "util/MorString.h"
+
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
@@ -162,9 +164,7 @@ QImage RenderSavedGraph(const TGraphPlot& graph, const TGraphView& view, const T
 
 TPictureFormat PictureFormatOf(const std::filesystem::path& file)
 {
-    std::string extension = file.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string extension = ToLower(file.extension().string());
     if (extension == ".bmp")
         return TPictureFormat::Bmp;
     if (extension == ".png")
@@ -181,15 +181,25 @@ std::optional<std::string> SaveGraphPicture(const std::filesystem::path& file, c
                                             const TLegendPlacement& legend)
 {
     const QString name = QString::fromStdString(file.string());
-    switch (PictureFormatOf(file)) {
+    const std::string cannotWrite = "Cannot write " + file.string();
+    // The vector formats draw straight into their file.
+    const auto drawInto = [&](QPaintDevice& device) -> std::optional<std::string> {
+        QPainter painter;
+        if (!painter.begin(&device))
+            return cannotWrite;
+        DrawSavedGraph(painter, graph, view, size, legend);
+        painter.end();
+        return std::nullopt;
+    };
+    const TPictureFormat format = PictureFormatOf(file);
+    switch (format) {
     case TPictureFormat::Bmp:
     case TPictureFormat::Png: {
         const QImage image = RenderSavedGraph(graph, view, size, legend);
         if (image.isNull())
             return kNotEnoughMemoryMessage;
-        const char* format = PictureFormatOf(file) == TPictureFormat::Bmp ? "BMP" : "PNG";
-        if (!image.save(name, format))
-            return "Cannot write " + file.string();
+        if (!image.save(name, format == TPictureFormat::Bmp ? "BMP" : "PNG"))
+            return cannotWrite;
         return std::nullopt;
     }
     case TPictureFormat::Svg: {
@@ -199,12 +209,7 @@ std::optional<std::string> SaveGraphPicture(const std::filesystem::path& file, c
         svg.setViewBox(QRect(0, 0, size.Width, size.Height));
         svg.setResolution(size.Ppi);
         svg.setTitle(QString::fromStdString(graph.Caption));
-        QPainter painter;
-        if (!painter.begin(&svg))
-            return "Cannot write " + file.string();
-        DrawSavedGraph(painter, graph, view, size, legend);
-        painter.end();
-        return std::nullopt;
+        return drawInto(svg);
     }
     case TPictureFormat::Pdf: {
         QPdfWriter pdf(name);
@@ -213,12 +218,7 @@ std::optional<std::string> SaveGraphPicture(const std::filesystem::path& file, c
         const QSizeF inches(double(size.Width) / size.Ppi, double(size.Height) / size.Ppi);
         pdf.setPageLayout(
             QPageLayout(QPageSize(inches, QPageSize::Inch), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-        QPainter painter;
-        if (!painter.begin(&pdf))
-            return "Cannot write " + file.string();
-        DrawSavedGraph(painter, graph, view, size, legend);
-        painter.end();
-        return std::nullopt;
+        return drawInto(pdf);
     }
     case TPictureFormat::Unknown:
         break;

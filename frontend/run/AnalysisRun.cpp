@@ -6,25 +6,14 @@
 #include "project/WordRead.h"
 #include "session/ProjectSession.h"
 
+#include <QScopeGuard>
+
 #include <cstdint>
 
 namespace truvex {
 namespace {
 
 using EngineEntry = std::int32_t (*)(std::int32_t);
-
-// Calls `restore` when the scope ends, however it ends.
-template <typename Restore>
-class OnScopeExit {
-public:
-    explicit OnScopeExit(Restore restore) : restore_(std::move(restore)) {}
-    ~OnScopeExit() { restore_(); }
-    OnScopeExit(const OnScopeExit&) = delete;
-    OnScopeExit& operator=(const OnScopeExit&) = delete;
-
-private:
-    Restore restore_;
-};
 
 }  // namespace
 
@@ -93,7 +82,7 @@ void TAnalysisRun::CallEngine(const TRunSettings& settings, const TRunFiles& fil
                               const std::filesystem::path& folder, TRunOutcome& outcome)
 {
     library_ = std::make_unique<TDynamicLibrary>();
-    const OnScopeExit unload([this] { library_.reset(); });
+    const auto unload = qScopeGuard([this] { library_.reset(); });
     EngineEntry entry = nullptr;
     try {
         library_->SetFileName((settings.EngineDirectory / EngineLibraryName).string());
@@ -112,7 +101,7 @@ void TAnalysisRun::CallEngine(const TRunSettings& settings, const TRunFiles& fil
     {
         if (callbacks_.SetWaitCursor)
             callbacks_.SetWaitCursor(true);
-        const OnScopeExit cursor([this] {
+        const auto cursor = qScopeGuard([this] {
             if (callbacks_.SetWaitCursor)
                 callbacks_.SetWaitCursor(false);
         });

@@ -5,6 +5,7 @@
 #include "results/GraphLayout.h"
 #include "results/GraphScale.h"
 #include "results/PltData.h"
+#include "widgets/CurveChart.h"
 
 #include <QTest>
 
@@ -46,6 +47,7 @@ private slots:
     void extents_data();
     void extents();
     void extentsUseEveryListedCurve();
+    void curveChartWithoutScale();
     void majorStep_data();
     void majorStep();
     void ticksOnA600PixelAxis();
@@ -193,6 +195,10 @@ void GraphScaleTest::extents()
     QVERIFY2(Near(e.XMin, min) && Near(e.XMax, max),
              qPrintable(QString("x %1 .. %2").arg(double(e.XMin)).arg(double(e.XMax))));
     QVERIFY(Near(e.YMin, min) && Near(e.YMax, max));
+    // The chart of a curve table scales its points as a graph does.
+    TExtents chart;
+    QVERIFY(CurveExtents({{low, high}, {high, low}, {(low + high) / 2, (low + high) / 2}}, chart));
+    QVERIFY(Near(chart.XMin, min) && Near(chart.XMax, max) && Near(chart.YMin, min) && Near(chart.YMax, max));
 }
 
 void GraphScaleTest::extentsUseEveryListedCurve()
@@ -209,6 +215,14 @@ void GraphScaleTest::extentsUseEveryListedCurve()
     long double min = 0;
     long double max = 1e4000L * 1e4000L;
     QVERIFY(!RoundOutward(min, max));  // an infinite range cannot be scaled
+}
+
+void GraphScaleTest::curveChartWithoutScale()
+{
+    TExtents e;
+    QVERIFY(!CurveExtents({}, e));
+    QVERIFY(!CurveExtents({{1, 2}, {std::nan(""), 3}}, e));
+    QVERIFY(!CurveExtents({{1, 2}, {3, HUGE_VALL}}, e));
 }
 
 void GraphScaleTest::majorStep_data()

@@ -439,6 +439,11 @@ void GraphWindowRulesTest::pictureFiles()
     const std::optional<std::string> unknown = SaveGraphPictureFile(path("wall.gif"), graph, size);
     QVERIFY(unknown && unknown->find("Unknown picture format") != std::string::npos);
     QVERIFY(!QFile::exists(dir.filePath("wall.gif")));
+    // A folder that does not exist: every format names the file it cannot write.
+    for (const char* name : {"missing/wall.bmp", "missing/wall.svg", "missing/wall.pdf"}) {
+        const std::optional<std::string> failure = SaveGraphPictureFile(path(name), graph, size);
+        QCOMPARE(failure.value_or("saved"), "Cannot write " + path(name).string());
+    }
 }
 
 QTEST_MAIN(GraphWindowRulesTest)

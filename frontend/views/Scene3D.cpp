@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace truvex {
 
@@ -35,9 +36,6 @@ Rgba WithAlpha(Rgba colour, float alpha)
     return colour;
 }
 
-Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec3 operator*(Vec3 a, double s) { return {a.x * s, a.y * s, a.z * s}; }
 Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 double Length(Vec3 a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
 Vec3 Unit(Vec3 a)
@@ -659,11 +657,17 @@ public:
         }
     }
 
+    // Two directions that span the plane normal to the unit vector `axis`.
+    static std::pair<Vec3, Vec3> PlaneOf(Vec3 axis)
+    {
+        const Vec3 u = Unit(std::abs(axis.x) < 0.9 ? Cross(axis, {1, 0, 0}) : Cross(axis, {0, 1, 0}));
+        return {u, Cross(axis, u)};
+    }
+
     // A circle of radius r around `centre` in the plane normal to `axis`.
     static std::vector<Vec3> Circle(Vec3 centre, Vec3 axis, double r)
     {
-        const Vec3 u = Unit(std::abs(axis.x) < 0.9 ? Cross(axis, {1, 0, 0}) : Cross(axis, {0, 1, 0}));
-        const Vec3 v = Cross(axis, u);
+        const auto [u, v] = PlaneOf(axis);
         std::vector<Vec3> points;
         for (int i = 0; i <= CircleSegments; ++i) {
             const double a = 2 * Pi * i / CircleSegments;
@@ -707,9 +711,7 @@ public:
         // Half a torus in the plane normal to the axis, from one side of the
         // wall point round to the other; the head sits at the end the sign
         // of the value chooses.
-        const Vec3 axis = Unit(c.axis);
-        const Vec3 u = Unit(std::abs(axis.x) < 0.9 ? Cross(axis, {1, 0, 0}) : Cross(axis, {0, 1, 0}));
-        const Vec3 v = Cross(axis, u);
+        const auto [u, v] = PlaneOf(Unit(c.axis));
         const double radius = c.size / 9;
         const double tube = c.size / 36;
         constexpr int Steps = 20;

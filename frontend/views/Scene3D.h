@@ -24,6 +24,10 @@ struct Vec3 {
     bool operator==(const Vec3&) const = default;
 };
 
+inline Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+inline Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+inline Vec3 operator*(Vec3 a, double s) { return {a.x * s, a.y * s, a.z * s}; }
+
 struct Rgba {
     float r = 0;
     float g = 0;

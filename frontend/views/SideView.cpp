@@ -108,17 +108,16 @@ private:
 
     void PaintSoil()
     {
-        const double groundRow = Depth(0);
-        const double lineHeight = QFontMetricsF(p_.font()).height();
-        for (std::size_t i = 0; i < m_.Layers.size(); ++i) {
-            const TSideViewLayer& layer = m_.Layers[i];
-            if (i == 0)
-                PaintGround(groundRow);
+        if (m_.Layers.empty())
+            return;
+        PaintGround(Depth(0));
+        const QFontMetricsF metrics(p_.font());
+        for (const TSideViewLayer& layer : m_.Layers) {
             // A layer above the excavation exists only on the retained side.
             HLine(l_.left, layer.Bottom >= m_.FreeHeight ? l_.right : l_.middle, Depth(layer.Bottom));
             const double top = Depth(layer.Top);
-            p_.drawText(QPointF(l_.left, top + QFontMetricsF(p_.font()).ascent()), layer.Name);
-            p_.drawText(QPointF(l_.left, top + lineHeight + QFontMetricsF(p_.font()).ascent()), layer.Values);
+            p_.drawText(QPointF(l_.left, top + metrics.ascent()), layer.Name);
+            p_.drawText(QPointF(l_.left, top + metrics.height() + metrics.ascent()), layer.Values);
         }
     }
 

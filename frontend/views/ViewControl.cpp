@@ -91,8 +91,7 @@ bool TViewControl::Move(QPoint at, bool shift)
     }
     switch (mode_) {
     case MouseMode::Panning: {
-        const Vec3 move = ScreenToModel(dx, -dy);
-        state_.Pan = {pressState_.Pan.x + move.x, pressState_.Pan.y + move.y, pressState_.Pan.z + move.z};
+        state_.Pan = pressState_.Pan + ScreenToModel(dx, -dy);
         return true;
     }
     case MouseMode::Zooming:
@@ -130,7 +129,7 @@ bool TViewControl::Release(QPoint at)
     // The box's centre comes to the window centre, then the box fills it.
     const QPointF centre = QRectF(*box).center();
     const Vec3 move = ScreenToModel(width_ / 2.0 - centre.x(), -(height_ / 2.0 - centre.y()));
-    state_.Pan = {pressState_.Pan.x + move.x, pressState_.Pan.y + move.y, pressState_.Pan.z + move.z};
+    state_.Pan = pressState_.Pan + move;
     state_.Zoom = pressState_.Zoom * std::min(double(height_) / box->height(), double(width_) / box->width());
     return true;
 }

@@ -15,15 +15,6 @@ namespace {
 constexpr int PixelsPerMajor = 60;
 constexpr int Margin = 8;
 
-bool RoundRange(long double& min, long double& max)
-{
-    if (max - min == 0) {
-        min -= 0.01L;
-        max += 0.01L;
-    }
-    return RoundOutward(min, max);
-}
-
 QString Label(long double value) { return QString::fromStdString(FormatGeneral(value, 6)); }
 
 }  // namespace
@@ -41,7 +32,7 @@ bool CurveExtents(const std::vector<TCurvePoint>& points, TExtents& extents)
         extents.YMin = std::min(extents.YMin, p.Y);
         extents.YMax = std::max(extents.YMax, p.Y);
     }
-    return RoundRange(extents.XMin, extents.XMax) && RoundRange(extents.YMin, extents.YMax);
+    return RoundOutward(extents.XMin, extents.XMax) && RoundOutward(extents.YMin, extents.YMax);
 }
 
 TCurveChart::TCurveChart(QWidget* parent) : QWidget(parent)

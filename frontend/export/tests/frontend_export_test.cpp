@@ -4,6 +4,7 @@
 #include "export/WorkbookExport.h"
 #include "export/WorkbookLayout.h"
 #include "graph_test_support.h"
+#include "project_test_support.h"
 #include "results_test_support.h"
 
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <QTest>
 
 #include <cstring>
-#include <fstream>
 #include <limits>
 
 using namespace truvex;
@@ -137,16 +137,6 @@ void CompareWorkbook(const QJsonObject& book, const std::vector<const TGraphPlot
     }
 }
 
-void WriteFile(const std::filesystem::path& file, const std::string& text)
-{
-    std::ofstream(file, std::ios::binary) << text;
-}
-
-std::string ReadFile(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 }  // namespace
 
@@ -329,15 +319,14 @@ private slots:
         const std::vector<const TGraphPlot*> graphsToExport =
             chosen ? std::vector<const TGraphPlot*>{&graphs.pltDef} : std::vector<const TGraphPlot*>{};
         QTemporaryDir dir;
-        const std::filesystem::path file = dir.filePath("wall.xlsx").toStdString();
-        WriteFile(file, "an earlier export");
+        const std::filesystem::path file = test::WriteFile(dir, "wall.xlsx", "an earlier export");
         try {
             ExportWorkbook(graphsToExport, file);
             QFAIL("no error");
         } catch (const EExportError& error) {
             QCOMPARE(QString(error.what()), message);
         }
-        QCOMPARE(ReadFile(file), std::string("an earlier export"));
+        QCOMPARE(test::ReadFile(file), std::string("an earlier export"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"wall.xlsx"});
     }
 
