@@ -59,7 +59,7 @@ private slots:
         const int before = f.Project().IncrementCount;
         TypeIntoField(properties->Field(0), "301");
         f.window.Action(Command::DataTitle)->trigger();
-        QTest::qWait(20);
+        QApplication::processEvents();  // the dialog is made active again once queued
         QCOMPARE(f.messages, QStringList{"Entry must be less than or equal to 300"});
         QCOMPARE(f.window.MdiArea().activeSubWindow()->widget(), properties);
         QCOMPARE(f.Project().IncrementCount, before);
