@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building and testing Truvex needs.
+# Installs the Debian 12 packages that building and testing Truvex needs,
+# and any further packages named as arguments.
 set -euo pipefail
 packages=(cmake g++ make pkgconf libgtest-dev libbenchmark-dev poppler-utils
           qt6-base-dev libqt6opengl6-dev qt6-svg-dev libxlsxwriter-dev libminizip-dev python3-openpyxl nlohmann-json3-dev
           libglu1-mesa-dev libgl1-mesa-dri xvfb xauth fonts-dejavu-core
-          pandoc weasyprint desktop-file-utils shared-mime-info dpkg-dev)
+          pandoc weasyprint desktop-file-utils shared-mime-info dpkg-dev "$@")
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")

@@ -270,13 +270,15 @@ void TMainForm::RunAnalysis()
 
 // ---- States ------------------------------------------------------------
 
-void TMainForm::UpdateStates()
+TCommandStates TMainForm::CommandStates() const
 {
     TProjectState state = ProjectStateOf(session_, files_.ResultsLoaded(), View3D() != nullptr);
     if (const TDlgBlock* view = View3D())
         state.View3DMouseMode = static_cast<int>(view->MouseModeOf());
-    menus_->ApplyStates(EvaluateCommands(state));
+    return EvaluateCommands(state);
 }
+
+void TMainForm::UpdateStates() { menus_->ApplyStates(CommandStates()); }
 
 void TMainForm::PrepareMenu(QMenu* menu)
 {
@@ -421,8 +423,7 @@ void TMainForm::ShowGraph(Command command)
 
 void TMainForm::ExportPlots()
 {
-    const TCommandStates menu = EvaluateCommands(ProjectStateOf(session_, files_.ResultsLoaded(), false));
-    const auto entries = TDlgExport::Choose(ExportListEntries(session_.Graphs(), menu), this);
+    const auto entries = TDlgExport::Choose(ExportListEntries(session_.Graphs(), CommandStates()), this);
     if (!entries)
         return;
     QFileDialog dialog(this, "Export to Excel");

@@ -73,6 +73,8 @@ private:
     void Execute(Command command);
     void ExecuteOption(Command command);
     void ExecuteWindowCommand(Command command);
+    // The states of the menu items and tool buttons for the project as it is.
+    TCommandStates CommandStates() const;
     void UpdateStates();
     void PrepareMenu(QMenu* menu);
     void CommitActiveChild();

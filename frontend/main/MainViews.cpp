@@ -92,7 +92,7 @@ void TMainForm::ShowDeformedShapeDialog()
 void TMainForm::BuildShow3DMenu()
 {
     // The mouse-mode buttons show the view's mode (the rules check one).
-    for (Command mode : {Command::ToolPanning, Command::ToolZoomWindow, Command::ToolZooming, Command::ToolRotating})
+    for (Command mode : MouseModeCommands)
         Action(mode)->setCheckable(true);
     QMenu* menu = menus_->Menu("Show 3DView");
     for (const TSceneElement& element : SceneElements()) {

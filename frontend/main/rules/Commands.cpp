@@ -112,9 +112,8 @@ void EvaluateResults(const TProjectState& s, TCommandStates& states)
                          Command::ToolRotating, Command::ToolZoomIn, Command::ToolZoomOut, Command::ToolRestartView,
                          Command::ToolDeformedShape})
         Show(states, item, s.View3DShown);
-    const Command modes[] = {Command::ToolPanning, Command::ToolZoomWindow, Command::ToolZooming, Command::ToolRotating};
-    for (int mode = 0; mode < 4; ++mode)
-        states[modes[mode]].checked = s.View3DMouseMode == mode;
+    for (std::size_t mode = 0; mode < MouseModeCommands.size(); ++mode)
+        states[MouseModeCommands[mode]].checked = s.View3DMouseMode == static_cast<int>(mode);
     Enable(states, Command::ToolDeformedShape, s.DeflectionDrawable);
 }
 

@@ -44,6 +44,10 @@ enum class Command {
 
 inline constexpr std::size_t CommandCount = static_cast<std::size_t>(Command::Count);
 
+// The 3D view's mouse-mode buttons, in the order of View3DMouseMode.
+inline constexpr std::array<Command, 4> MouseModeCommands = {Command::ToolPanning, Command::ToolZoomWindow,
+                                                             Command::ToolZooming, Command::ToolRotating};
+
 // The stage command of stage 1 to 5.
 Command StageCommand(int stage);
 

@@ -1,5 +1,5 @@
 // Shared by the main window's tests: a shown main window with settings in
-// a folder of its own and messages captured; for the editing windows,
+// a folder of its own, messages captured and its active child at hand; for the editing windows,
 // typing into a field or a table window's cell.
 #pragma once
 
@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +27,22 @@ struct ShownWindow {
         window.show();
     }
     TProgramData& Project() { return window.Session().Project(); }
+
+    // The active child window's widget as a `Child`; null when there is none
+    // or it is of another kind.
+    template <class Child>
+    Child* ActiveChild()
+    {
+        QMdiSubWindow* active = window.MdiArea().activeSubWindow();
+        return active ? dynamic_cast<Child*>(active->widget()) : nullptr;
+    }
+    // Runs a command and returns the child window it made active.
+    template <class Child>
+    Child* OpenChild(Command command)
+    {
+        window.Action(command)->trigger();
+        return ActiveChild<Child>();
+    }
 };
 
 // Types text into a field, as the user would, with the field focused.

@@ -19,47 +19,33 @@
 
 using namespace truvex;
 
-namespace {
-
-struct DialogFixture : ShownWindow {
-    template <class Dialog>
-    Dialog* Open(Command command)
-    {
-        window.Action(command)->trigger();
-        QMdiSubWindow* active = window.MdiArea().activeSubWindow();
-        return active ? dynamic_cast<Dialog*>(active->widget()) : nullptr;
-    }
-};
-
-}  // namespace
-
 class MainDialogsTest : public QObject {
     Q_OBJECT
 private slots:
     void freeHeightInFeetBothDialogs()
     {
-        DialogFixture f;
-        auto* properties = f.Open<TDlgWallProperties>(Command::DataWallProperties);
+        ShownWindow f;
+        auto* properties = f.OpenChild<TDlgWallProperties>(Command::DataWallProperties);
         QVERIFY(properties);
         TypeIntoField(properties->Field(4), "20");
         QVERIFY(f.Project().Modified);
-        auto* configuration = f.Open<TDlgWallConfiguration>(Command::DataWallConfiguration);
+        auto* configuration = f.OpenChild<TDlgWallConfiguration>(Command::DataWallConfiguration);
         QVERIFY(configuration);
         QCOMPARE(f.Project().FreeHeight, 240.0L);
         QCOMPARE(configuration->Field(0).text(), QString("20"));
         // One instance each.
-        QCOMPARE(f.Open<TDlgWallProperties>(Command::DataWallProperties), properties);
+        QCOMPARE(f.OpenChild<TDlgWallProperties>(Command::DataWallProperties), properties);
         QCOMPARE(f.window.MdiArea().subWindowList().size(), 2);
     }
 
     void invalidEntryKeepsTheDialog()
     {
-        DialogFixture f;
-        auto* properties = f.Open<TDlgWallProperties>(Command::DataWallProperties);
+        ShownWindow f;
+        auto* properties = f.OpenChild<TDlgWallProperties>(Command::DataWallProperties);
         const int before = f.Project().IncrementCount;
         TypeIntoField(properties->Field(0), "301");
         f.window.Action(Command::DataTitle)->trigger();
-        QTest::qWait(20);
+        QApplication::processEvents();  // the dialog is made active again once queued
         QCOMPARE(f.messages, QStringList{"Entry must be less than or equal to 300"});
         QCOMPARE(f.window.MdiArea().activeSubWindow()->widget(), properties);
         QCOMPARE(f.Project().IncrementCount, before);
@@ -73,9 +59,9 @@ private slots:
 
     void siFieldsShowSiUnits()
     {
-        DialogFixture f;
+        ShownWindow f;
         f.window.Action(Command::UnitsSI)->trigger();
-        auto* configuration = f.Open<TDlgWallConfiguration>(Command::DataWallConfiguration);
+        auto* configuration = f.OpenChild<TDlgWallConfiguration>(Command::DataWallConfiguration);
         TDataEdit& height = configuration->Field(0);
         QCOMPARE(configuration->UnitLabel(0).text(), QString("(m)"));
         QCOMPARE(configuration->UnitLabel(7).text(), QString("(kN/m^2)"));
@@ -94,10 +80,10 @@ private slots:
 
     void concentratedLoadsSwitch()
     {
-        DialogFixture f;
+        ShownWindow f;
         f.window.Action(Command::ApplyConcentratedLoads)->trigger();
         f.Project().Tables().ConcentratedLoads().SetRowCount(3);
-        auto* loads = f.Open<TDlgTableEntry>(Command::DataConcentratedLoads);
+        auto* loads = f.OpenChild<TDlgTableEntry>(Command::DataConcentratedLoads);
         QVERIFY(loads && loads->Switch());
         QVERIFY(loads->Switch()->isChecked() && loads->Button().isEnabled());
         loads->Button().click();
@@ -116,8 +102,8 @@ private slots:
 
     void titleOfAtMostEightyCharacters()
     {
-        DialogFixture f;
-        auto* title = f.Open<TDlgTitle>(Command::DataTitle);
+        ShownWindow f;
+        auto* title = f.OpenChild<TDlgTitle>(Command::DataTitle);
         QVERIFY(title);
         QCOMPARE(title->TitleField().text(), QString("New Wall"));
         title->TitleField().selectAll();

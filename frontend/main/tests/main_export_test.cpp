@@ -3,7 +3,7 @@
 #include "ExportChoices.h"
 #include "MainForm.h"
 #include "dialogs/ExportDlg.h"
-#include "truvex/engine.h"
+#include "results_test_support.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -176,11 +176,9 @@ private slots:
     void mainWindowExports()
     {
         QTemporaryDir dir;
-        const std::filesystem::path project = dir.filePath("basement-three-stages-si.tx5d").toStdString();
-        std::filesystem::copy_file(std::filesystem::path(TRUVEX_EXAMPLES_DIR) / project.filename(), project);
-        RunRequest request = requestForProject(project);
-        request.workDir = dir.path().toStdString();
-        QCOMPARE(runProject(request).status, RunSummary::Status::Completed);
+        const test::ExampleRun run = test::RunExample("basement-three-stages-si.tx5d", dir);
+        QCOMPARE(run.summary.status, RunSummary::Status::Completed);
+        const std::filesystem::path& project = run.projectFile;
 
         QStringList messages;
         DocumentOpener opener;

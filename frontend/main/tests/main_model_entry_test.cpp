@@ -40,17 +40,6 @@ constexpr const char* LayerDepths[] = {"20", "40"};
 constexpr const char* SandParameters[][4] = {{"115", "32", "90", "0"}, {"125", "36", "125", "0"}};
 constexpr int Sand = 4;
 
-struct Fixture : ShownWindow {
-    QWidget* Active() { return window.MdiArea().activeSubWindow()->widget(); }
-};
-
-template <class Dialog>
-Dialog& OpenDialog(Fixture& f, Command command)
-{
-    f.window.Action(command)->trigger();
-    return *dynamic_cast<Dialog*>(f.Active());
-}
-
 // The same model set through the project library alone.
 void EnterDirectly(TProgramData& project)
 {
@@ -86,25 +75,25 @@ class MainModelEntryTest : public QObject {
 private slots:
     void typedModelIsSavedAndAnalysed()
     {
-        Fixture f;
+        ShownWindow f;
         const QString file = f.dir.filePath("typed.tx5d");
         f.window.Session().Project().FileName = file.toStdString();
 
-        TypeIntoField(OpenDialog<TDlgTitle>(f, Command::DataTitle).TitleField(), Title);
-        auto& properties = OpenDialog<TDlgWallProperties>(f, Command::DataWallProperties);
+        TypeIntoField(f.OpenChild<TDlgTitle>(Command::DataTitle)->TitleField(), Title);
+        auto& properties = *f.OpenChild<TDlgWallProperties>(Command::DataWallProperties);
         for (const WallField& field : PropertiesFields)
             TypeIntoField(properties.Field(field.field), field.text);
         properties.findChild<QPushButton*>()->click();  // "Enter Section Data"
-        auto* stiffness = dynamic_cast<TTableForm*>(f.Active());
+        auto* stiffness = f.ActiveChild<TTableForm>();
         QVERIFY(stiffness);
         for (int c : {0, 1, 3})
             TypeIntoCell(stiffness->Grid(), {c, 0}, StiffnessRow[c]);
-        auto& configuration = OpenDialog<TDlgWallConfiguration>(f, Command::DataWallConfiguration);
+        auto& configuration = *f.OpenChild<TDlgWallConfiguration>(Command::DataWallConfiguration);
         for (const WallField& field : ConfigurationFields)
             TypeIntoField(configuration.Field(field.field), field.text);
 
         f.window.Action(Command::DataSoilLayers)->trigger();
-        auto* layers = dynamic_cast<TTableForm*>(f.Active());
+        auto* layers = f.ActiveChild<TTableForm>();
         QVERIFY(layers);
         layers->AddButton().click();
         for (int row = 0; row < 2; ++row) {
@@ -113,7 +102,7 @@ private slots:
             emit type->activated(Sand - 1);
             TypeIntoCell(layers->Grid(), {1, row}, LayerDepths[row]);
             qobject_cast<QPushButton*>(layers->Grid().cellWidget(row, 3))->click();
-            auto* parameters = dynamic_cast<TTableForm*>(f.Active());
+            auto* parameters = f.ActiveChild<TTableForm>();
             QVERIFY(parameters && parameters != layers);
             for (int p = 0; p < 2; ++p)
                 for (int c = 0; c < 4; ++c)

@@ -11,7 +11,7 @@
 #include "project/TextFile.h"
 #include "project/WordRead.h"
 #include "session/ProjectSession.h"
-#include "truvex/engine.h"
+#include "views_support.h"
 
 #include <QDir>
 #include <QSettings>
@@ -249,13 +249,8 @@ private slots:
     void stateOfAnAnalysedExample()
     {
         QTemporaryDir dir;
-        const std::string project = CopyExample(dir, "cantilever-sheet-pile-sand-english.tx5d", "wall.tx5d");
-        RunRequest request = requestForProject(project);
-        request.workDir = dir.path().toStdString();
-        runProject(request);
         ProjectSession session;
-        session.Open(project, FileLayout::Current);
-        session.ReadResults(request.plotFile);
+        QVERIFY(test::OpenAnalysed(session, dir, "cantilever-sheet-pile-sand-english.tx5d"));
         const TCommandStates states = EvaluateCommands(ProjectStateOf(session, true, false));
         for (Command graph : {Command::GraphPY, Command::GraphDeflection, Command::GraphMoment, Command::GraphShear,
                               Command::GraphReaction, Command::GraphDMS, Command::GraphPressure, Command::EditOutput,

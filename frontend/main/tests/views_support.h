@@ -1,14 +1,12 @@
-// The views' tests: an example project analysed in a temporary folder and
-// opened with its results, as the main window holds it after a run.
+// The views' tests (and the rules test of an analysed project): an example
+// project analysed in a temporary folder and opened with its results, as the
+// main window holds it after a run.
 #pragma once
 
+#include "results_test_support.h"
 #include "session/ProjectSession.h"
-#include "truvex/engine.h"
 
 #include <QTemporaryDir>
-
-#include <filesystem>
-#include <string>
 
 namespace truvex::test {
 
@@ -20,15 +18,11 @@ inline constexpr const char* AnchoredSI = "anchored-sheet-pile-sand-over-silt-si
 // results; false when the analysis failed.
 inline bool OpenAnalysed(ProjectSession& session, const QTemporaryDir& dir, const char* example = AnchoredSI)
 {
-    const std::filesystem::path project = dir.filePath(example).toStdString();
-    std::filesystem::copy_file(std::filesystem::path(TRUVEX_EXAMPLES_DIR) / example, project,
-                               std::filesystem::copy_options::overwrite_existing);
-    RunRequest request = requestForProject(project);
-    request.workDir = dir.path().toStdString();
-    if (runProject(request).status != RunSummary::Status::Completed)
+    const ExampleRun run = RunExample(example, dir);
+    if (run.summary.status != RunSummary::Status::Completed)
         return false;
-    session.Open(project.string(), FileLayout::Current);
-    session.ReadResults(request.plotFile.string());
+    session.Open(run.projectFile.string(), FileLayout::Current);
+    session.ReadResults(run.plotFile.string());
     return true;
 }
 

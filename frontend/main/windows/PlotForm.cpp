@@ -89,7 +89,6 @@ QMenu* TPlotForm::choiceMenu(const QString& title, std::span<const TMenuChoice> 
     for (const TMenuChoice& choice : choices) {
         QAction* item = menu->addAction(QString::fromUtf8(choice.Caption));
         item->setCheckable(true);
-        item->setData(choice.Value);
         group->addAction(item);
         const int value = choice.Value;
         connect(item, &QAction::triggered, this, [this, apply, value] { (this->*apply)(value); });
@@ -110,13 +109,15 @@ void TPlotForm::RefreshPlotMenu()
     showWall_->setChecked(graph_.ShowWall);
     fontSizeMenu_->menuAction()->setVisible(graph_.ShowFontWidth);
     lineWidthMenu_->menuAction()->setVisible(graph_.ShowFontWidth);
-    const auto check = [](QActionGroup* group, int value) {
-        for (QAction* item : group->actions())
-            item->setChecked(item->data().toInt() == value);
+    const auto check = [](QActionGroup* group, std::span<const TMenuChoice> choices, int value) {
+        const QList<QAction*> items = group->actions();
+        const int checked = CheckedChoice(choices, value);
+        for (qsizetype i = 0; i < items.size(); ++i)
+            items[i]->setChecked(i == checked);
     };
-    check(markers_, graph_.Markers);
-    check(fontSizes_, graph_.SizeFont);
-    check(lineWidths_, graph_.WidthLine);
+    check(markers_, kMarkerChoices, graph_.Markers);
+    check(fontSizes_, kFontSizeChoices, graph_.SizeFont);
+    check(lineWidths_, kLineWidthChoices, graph_.WidthLine);
     for (QAction* entry : curveEntries_)
         entry->setChecked(graph_.Curves.Line(entry->data().toInt()).Shown);
 }

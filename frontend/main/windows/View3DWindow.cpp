@@ -166,15 +166,15 @@ void TDlgBlock::DrawFigure()
     glDepthFunc(GL_LEQUAL);
     glCallList(lists_);
     glCallList(lists_ + 1);
-    DrawAxes();
+    const TAxes axes = AxesOf(view_.AxisLength());
+    DrawAxes(axes);
     glDisable(GL_DEPTH_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    DrawOverlay();
+    DrawOverlay(axes);
 }
 
-void TDlgBlock::DrawAxes()
+void TDlgBlock::DrawAxes(const TAxes& axes)
 {
-    const TAxes axes = AxesOf(view_.AxisLength());
     glBegin(GL_LINES);
     for (const TPolyline& line : axes.lines) {
         Colour(line.colour);
@@ -184,12 +184,12 @@ void TDlgBlock::DrawAxes()
     glEnd();
 }
 
-void TDlgBlock::DrawOverlay()
+void TDlgBlock::DrawOverlay(const TAxes& axes)
 {
     // Axis labels at their projected points and the zoom-window rectangle,
     // drawn by Qt over the finished GL picture.
     QPainter painter(gl_);
-    for (const TLabel& label : AxesOf(view_.AxisLength()).labels) {
+    for (const TLabel& label : axes.labels) {
         painter.setPen(ToQColor(label.colour));
         painter.drawText(view_.ToWindow(label.at) + QPointF(3, -3), QString::fromStdString(label.text));
     }

@@ -54,8 +54,8 @@ private:
     void glSetupRC();
     void glRender();
     void DrawFigure();
-    void DrawAxes();
-    void DrawOverlay();
+    void DrawAxes(const TAxes& axes);
+    void DrawOverlay(const TAxes& axes);
     void CompileList(unsigned list, const TSceneList& scene);
     void GLMouseDown(QMouseEvent* event);
     void GLMouseMove(QMouseEvent* event);
