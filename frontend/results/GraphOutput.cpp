@@ -30,10 +30,10 @@ void TPageSetupValues::SetOptions(unsigned options)
     // the default minimum margins and hundredths of a millimetre do.
     const auto resolve = [&](TPageSetupFlag first, TPageSetupFlag second) {
         const unsigned a = flagBit(first), b = flagBit(second);
-        if ((options & a) && (options & b))
-            options &= (options_ & b) && !(options_ & a) ? ~b : ~a;
-        if ((options & a) && (options & b))
-            options &= ~b;
+        if ((options & a) && (options & b)) {
+            const bool secondNewlyAdded = (options_ & a) && !(options_ & b);
+            options &= secondNewlyAdded ? ~a : ~b;
+        }
     };
     resolve(TPageSetupFlag::poDefaultMinMargins, TPageSetupFlag::poMinMargins);
     resolve(TPageSetupFlag::poHundredthsOfMillimeters, TPageSetupFlag::poThousandthsOfInches);

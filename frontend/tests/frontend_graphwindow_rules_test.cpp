@@ -323,6 +323,24 @@ void GraphWindowRulesTest::pageSetupValues()
     setup.Add(TPageSetupFlag::poHundredthsOfMillimeters);
     QVERIFY(!setup.Has(TPageSetupFlag::poThousandthsOfInches));
     setup.Add(TPageSetupFlag::poThousandthsOfInches);
+    QVERIFY(!setup.Has(TPageSetupFlag::poHundredthsOfMillimeters));
+
+    // Both flags of a pair given together: the one newly added wins; when
+    // both are new, the default minimum margins and hundredths of a
+    // millimetre do.
+    const unsigned defaults = unsigned(TPageSetupFlag::poDefaultMinMargins) |
+                              unsigned(TPageSetupFlag::poHundredthsOfMillimeters);
+    const unsigned others = unsigned(TPageSetupFlag::poMinMargins) | unsigned(TPageSetupFlag::poThousandthsOfInches);
+    const struct {
+        unsigned before;
+        unsigned winners;
+    } pairs[] = {{0u, defaults}, {defaults, others}, {others, defaults}};
+    for (const auto& pair : pairs) {
+        TPageSetupValues values;
+        values.SetOptions(pair.before);
+        values.SetOptions(defaults | others);
+        QCOMPARE(values.Options(), pair.winners);
+    }
 
     setup.SetMinMarginTop(1500);  // never above its margin
     QCOMPARE(setup.MinMarginTop(), 1000);
