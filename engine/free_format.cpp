@@ -10,10 +10,6 @@
 namespace truvex {
 namespace {
 
-// No quantity of a wall model comes near this in any unit system; larger
-// values would only overflow the computation into meaningless results.
-constexpr double kLargestMagnitude = 1.0E20;
-
 // The characters that end an item: blanks (blank, TAB, CR), the comma and
 // the slash; one table look-up a character in the scanning loops.
 constexpr unsigned char kBlank = 1;
@@ -242,7 +238,7 @@ void FreeFormatReader::readItem(double& target)
         double value = 0;
         const auto read = std::from_chars(begin, end, value);
         if (read.ec == std::errc() && read.ptr == end) {
-            if (std::fabs(value) > kLargestMagnitude)
+            if (std::fabs(value) > kLargestReadableMagnitude)
                 badItem(*item, "A NUMBER OF A USABLE SIZE");
             target = value;
             return;
@@ -264,7 +260,7 @@ void FreeFormatReader::readItem(double& target)
         text.remove_prefix(1);
     double value = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc() || std::fabs(value) > kLargestMagnitude)
+    if (result.ec != std::errc() || std::fabs(value) > kLargestReadableMagnitude)
         badItem(*item, "A NUMBER OF A USABLE SIZE");
     target = value;
 }

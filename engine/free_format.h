@@ -17,6 +17,11 @@
 
 namespace truvex {
 
+// The largest magnitude a real item may have. No quantity of a wall model
+// comes near it in any unit system; larger values would only overflow the
+// computation into meaningless results.
+inline constexpr double kLargestReadableMagnitude = 1.0E20;
+
 class FreeFormatReader {
 public:
     // `sourceName` names the file in error messages ("THE PROJECT FILE").

@@ -10,8 +10,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <iterator>
 #include <fstream>
+#include <iterator>
+#include <span>
 #include <string>
 
 namespace truvex {
@@ -601,18 +602,73 @@ void CaseReader::readPyCurves()
     writeCurveSection(plot_, control_.unitsCode, plotCurves);
 }
 
+namespace {
+
+// A value of the curve file that its text gives back unchanged: seventeen
+// significant digits (the file's 1P,E24.16 fields) identify a double, so a
+// finite value well inside the field's exponent range and the reader's size
+// limit reads back as the very value written, but for the sign of a zero.
+bool readsBackExactly(double value)
+{
+    const double magnitude = std::fabs(value);
+    return magnitude == 0.0 || (magnitude >= 1.0E-90 && magnitude <= 0.5 * kLargestReadableMagnitude);
+}
+
+// A zero is written without its sign, and so reads back as plain zero.
+CurvePoint asReadBack(const CurvePoint& point) { return {point.y == 0.0 ? 0.0 : point.y, point.p == 0.0 ? 0.0 : point.p}; }
+
+bool readsBackExactly(std::span<const CurvePoint> points)
+{
+    return std::all_of(points.begin(), points.end(),
+                       [](const CurvePoint& point) { return readsBackExactly(point.p) && readsBackExactly(point.y); });
+}
+
+bool readsBackExactly(const std::vector<UserPyCurve>& userCurves, const std::vector<GeneratedPyCurve>& generated)
+{
+    return std::all_of(userCurves.begin(), userCurves.end(),
+                       [](const UserPyCurve& curve) { return readsBackExactly(curve.points); }) &&
+           std::all_of(generated.begin(), generated.end(), [](const GeneratedPyCurve& curve) {
+               return readsBackExactly(curve.depth) && readsBackExactly(curve.excavation) &&
+                      readsBackExactly(curve.backfill);
+           });
+}
+
+}  // namespace
+
 // p-y option 2: the generation writes the user curves and its own curves to
-// the curve file, and the curve table takes them back from it: the user
-// curves' stations, and every generated curve as 33 points symmetric about
-// the origin, the backfill side mirrored to negative deflections.
+// the curve file, and the curve table takes them back: the user curves'
+// stations, and every generated curve as 33 points symmetric about the
+// origin, the backfill side mirrored to negative deflections. When every
+// value reads back as written, the curves are taken from the generation
+// itself, which saves reading the file the run has just written; otherwise
+// from the file, whose reading stops at the value it cannot take.
 void CaseReader::readGeneratedPyCurves(std::vector<PlotCurve>& plotCurves)
 {
     std::vector<UserPyCurve> userCurves;
     for (const PlotCurve& curve : plotCurves)
         userCurves.push_back({curve.station, curve.points});
     const std::filesystem::path curveFile = workDir_ / kCurveFileName;
-    generatePyCurves(model_, userCurves, curveFile, report_);
+    const std::vector<GeneratedPyCurve> generated = generatePyCurves(model_, userCurves, curveFile, report_);
+    if (!readsBackExactly(userCurves, generated))
+        return readPyCurveFile(curveFile, plotCurves);
 
+    checkStorage(static_cast<long long>(userCurves.size() + generated.size()), kMaxPyCurves);
+    for (std::size_t c = 0; c < userCurves.size(); ++c)
+        setUserCurveStation(c, userCurves[c].station, plotCurves);
+    for (const GeneratedPyCurve& curve : generated) {
+        std::array<CurvePoint, 2 * kPointsPerSide> rows;
+        std::transform(curve.backfill.begin(), curve.backfill.end(),
+                       std::transform(curve.excavation.begin(), curve.excavation.end(), rows.begin(), asReadBack),
+                       asReadBack);
+        addGeneratedCurve(curve.depth, rows, plotCurves);
+    }
+}
+
+// The curve table from the curve file, as the engine reads it: the count,
+// each user curve's station and point count (its rows skipped), each
+// generated curve's depth and point count (ignored) and its 34 rows.
+void CaseReader::readPyCurveFile(const std::filesystem::path& curveFile, std::vector<PlotCurve>& plotCurves)
+{
     std::ifstream file(curveFile, std::ios::binary);
     if (!file)
         stopRun("ERROR -- CANNOT OPEN THE P-Y CURVE FILE " + curveFile.string());
@@ -620,7 +676,7 @@ void CaseReader::readGeneratedPyCurves(std::vector<PlotCurve>& plotCurves)
     int total = 0;
     curvesIn.read(total);
     checkStorage(total, kMaxPyCurves);
-    const int userCount = static_cast<int>(userCurves.size());
+    const int userCount = static_cast<int>(plotCurves.size());
     for (int c = 0; c < total; ++c) {
         if (c < userCount) {
             int station = 0, pointCount = 0;
@@ -630,10 +686,7 @@ void CaseReader::readGeneratedPyCurves(std::vector<PlotCurve>& plotCurves)
                 double p = 0, y = 0;
                 curvesIn.read(number, p, y);
             }
-            PyCurve& curve = model_.curves[static_cast<std::size_t>(c)];
-            curve.startStation = curve.endStation = station;
-            curve.continued = 0;
-            plotCurves[static_cast<std::size_t>(c)].station = station;
+            setUserCurveStation(static_cast<std::size_t>(c), station, plotCurves);
             continue;
         }
         double depth = 0;
@@ -644,23 +697,39 @@ void CaseReader::readGeneratedPyCurves(std::vector<PlotCurve>& plotCurves)
             int number = 0;
             curvesIn.read(number, row.p, row.y);
         }
-        PlotCurve plotCurve;
-        plotCurve.labelledByDepth = userCount == 0;
-        plotCurve.depth = depth;
-        plotCurve.station = nearestInteger(depth / control_.h);
-        for (int row = 2 * kPointsPerSide - 1; row >= kPointsPerSide; --row)
-            plotCurve.points.push_back({-rows[row].y, rows[row].p});
-        for (int row = 1; row < kPointsPerSide; ++row)
-            plotCurve.points.push_back({rows[row].y, -rows[row].p});
-
-        PyCurve curve;
-        curve.startStation = curve.endStation = plotCurve.station;
-        curve.continued = 1;
-        for (const CurvePoint& point : plotCurve.points)
-            curve.points.push_back({point.y, point.p * control_.h});
-        model_.curves.push_back(std::move(curve));
-        plotCurves.push_back(std::move(plotCurve));
+        addGeneratedCurve(depth, rows, plotCurves);
     }
+}
+
+void CaseReader::setUserCurveStation(std::size_t curveIndex, int station, std::vector<PlotCurve>& plotCurves)
+{
+    PyCurve& curve = model_.curves[curveIndex];
+    curve.startStation = curve.endStation = station;
+    curve.continued = 0;
+    plotCurves[curveIndex].station = station;
+}
+
+// One generated curve from its depth and its rows (the excavation side's 17,
+// then the backfill side's).
+void CaseReader::addGeneratedCurve(double depth, const std::array<CurvePoint, 2 * kPointsPerSide>& rows,
+                                   std::vector<PlotCurve>& plotCurves)
+{
+    PlotCurve plotCurve;
+    plotCurve.labelledByDepth = control_.npyc == 0;
+    plotCurve.depth = depth;
+    plotCurve.station = nearestInteger(depth / control_.h);
+    for (int row = 2 * kPointsPerSide - 1; row >= kPointsPerSide; --row)
+        plotCurve.points.push_back({-rows[row].y, rows[row].p});
+    for (int row = 1; row < kPointsPerSide; ++row)
+        plotCurve.points.push_back({rows[row].y, -rows[row].p});
+
+    PyCurve curve;
+    curve.startStation = curve.endStation = plotCurve.station;
+    curve.continued = 1;
+    for (const CurvePoint& point : plotCurve.points)
+        curve.points.push_back({point.y, point.p * control_.h});
+    model_.curves.push_back(std::move(curve));
+    plotCurves.push_back(std::move(plotCurve));
 }
 
 void CaseReader::readMomentEi()

@@ -8,9 +8,11 @@
 #include "free_format.h"
 #include "model.h"
 #include "plot_data.h"
+#include "py_profile.h"
 #include "text_output.h"
 #include "units.h"
 
+#include <array>
 #include <filesystem>
 
 namespace truvex {
@@ -43,6 +45,10 @@ private:
     void checkDataBeyondEnd() const;
     void readPyCurves();
     void readGeneratedPyCurves(std::vector<PlotCurve>& plotCurves);
+    void readPyCurveFile(const std::filesystem::path& curveFile, std::vector<PlotCurve>& plotCurves);
+    void setUserCurveStation(std::size_t curveIndex, int station, std::vector<PlotCurve>& plotCurves);
+    void addGeneratedCurve(double depth, const std::array<CurvePoint, 2 * kPointsPerSide>& rows,
+                           std::vector<PlotCurve>& plotCurves);
     void readMomentEi();
 
     int readCount();

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -28,6 +32,37 @@ TEST(NumberText, PlainAndLetteredRealsReadAlike)
     EXPECT_DOUBLE_EQ(v[3], 0.5);
     // Seventeen digits, as the curve file is written, read back to the bit.
     EXPECT_EQ(v[4], 1.0000000000000001E-02);
+}
+
+// The curve file is written with 1P,E24.16 and the engine takes its values
+// from the generation rather than reading them back, which is sound only if
+// the text gives back every value, to the bit, over the whole range of sizes
+// the reader takes; a zero comes back without its sign.
+TEST(NumberText, SeventeenDigitFieldsReadBackToTheBit)
+{
+    std::mt19937_64 random(20261213);
+    std::uniform_real_distribution<double> decade(-90.0, std::log10(0.5 * kLargestReadableMagnitude));
+    std::vector<double> values = {0.0, -0.0, 1.0E-90, 0.1, 0.3, 2.0 / 3.0, 9.9999999999999995E-01, 123456789.0,
+                                  0.5 * kLargestReadableMagnitude};
+    for (int i = 0; i < 20000; ++i) {
+        double value = std::pow(10.0, decade(random));
+        // The neighbouring doubles too, where a digit too few would show.
+        if (i % 3 == 1)
+            value = std::nextafter(value, 0.0);
+        values.push_back(i % 2 == 0 ? value : -value);
+    }
+    std::string text;
+    for (const double value : values)
+        text += format("(1P, E24.16)", value);
+    std::istringstream file(text);
+    FreeFormatReader in(file, "THE P-Y CURVE FILE SOILDATA");
+    for (const double value : values) {
+        double read = 0;
+        in.read(read);
+        const double expected = value == 0.0 ? 0.0 : value;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(read), std::bit_cast<std::uint64_t>(expected))
+            << format("(1P, E24.16)", value);
+    }
 }
 
 TEST(NumberText, WhatTheLibraryWouldTakeButTheFormDoesNotIsRefused)

@@ -317,13 +317,14 @@ TEST(CurveTable, GeneratedCurvesAreSymmetricAboutTheOrigin)
         ASSERT_EQ(curve.points.size(), 33u);
         // Backfill side mirrored to negative deflections, excavation side
         // with its sign turned; the origin is the backfill side's first point.
+        // The table holds exactly the values the file gives back.
         for (int i = 0; i < 17; ++i) {
-            EXPECT_NEAR(curve.points[static_cast<std::size_t>(i)].y, -written[33 - i].y, 1e-15);
-            EXPECT_NEAR(curve.points[static_cast<std::size_t>(i)].p, written[33 - i].p * h, 1e-9);
+            EXPECT_EQ(curve.points[static_cast<std::size_t>(i)].y, -written[33 - i].y);
+            EXPECT_EQ(curve.points[static_cast<std::size_t>(i)].p, written[33 - i].p * h);
         }
         for (int i = 17; i < 33; ++i) {
-            EXPECT_NEAR(curve.points[static_cast<std::size_t>(i)].y, written[i - 16].y, 1e-15);
-            EXPECT_NEAR(curve.points[static_cast<std::size_t>(i)].p, -written[i - 16].p * h, 1e-9);
+            EXPECT_EQ(curve.points[static_cast<std::size_t>(i)].y, written[i - 16].y);
+            EXPECT_EQ(curve.points[static_cast<std::size_t>(i)].p, -written[i - 16].p * h);
         }
         for (std::size_t i = 1; i < 33; ++i)
             EXPECT_GT(curve.points[i].y, curve.points[i - 1].y) << i;
@@ -445,6 +446,10 @@ std::vector<FaultCase> faultCases()
     // curve from.
     cases.push_back({"NoFiniteCurve", withLayers({layerLines(5, 6, "0 0 30 0.01 1000 0")}),
                      "     ERROR -- SOIL LAYER 1: NO P-Y CURVE AT X =  0.1000E-01  M CAN BE BUILT FROM ITS DATA"});
+    // Curve values beyond what the reader takes stop the run where the curve
+    // file is read back, naming the value and its line.
+    cases.push_back({"CurveValueTooLargeToReadBack", withLayers({layerLines(1, 6, "8 1E20 0.0  0.02 0 0")}),
+                     "     INPUT ERROR -- '1.0978374602009985E+20' ON LINE 12 OF THE P-Y CURVE FILE SOILDATA IS NOT A NUMBER OF A USABLE SIZE"});
     return cases;
 }
 
