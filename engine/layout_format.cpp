@@ -379,24 +379,46 @@ inline bool scaledExactly(const BinaryParts& parts, int shift, Wide& result)
     return true;
 }
 
-// The `count` decimal digits of `value`, which has that many, two at a
-// time from the last.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+void writePair(char* at, std::uint32_t pair) { std::memcpy(at, kDigitPairs + 2 * pair, 2); }
+
+// Exactly eight digits of a value below 10^8, in four independent pairs.
+void writeEightDigits(char* at, std::uint32_t value)
+{
+    const std::uint32_t high = value / 10000;
+    const std::uint32_t low = value % 10000;
+    writePair(at, high / 100);
+    writePair(at + 2, high % 100);
+    writePair(at + 4, low / 100);
+    writePair(at + 6, low % 100);
+}
+
+// The `count` decimal digits of `value`, which has that many: eight at a
+// time from the last, so that long values do not make one long chain of
+// divisions, then two at a time.
 void writeDigits(char* at, std::uint64_t value, int count)
 {
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    char* last = at + count;
-    while (value >= 100) {
-        last -= 2;
-        std::memcpy(last, kPairs + 2 * (value % 100), 2);
-        value /= 100;
+    while (count > 8) {
+        const std::uint64_t high = value / 100000000;
+        count -= 8;
+        writeEightDigits(at + count, static_cast<std::uint32_t>(value - high * 100000000));
+        value = high;
     }
-    if (value >= 10)
-        std::memcpy(last - 2, kPairs + 2 * value, 2);
+    auto rest = static_cast<std::uint32_t>(value);
+    char* last = at + count;
+    while (rest >= 100) {
+        last -= 2;
+        writePair(last, rest % 100);
+        rest /= 100;
+    }
+    if (rest >= 10)
+        writePair(last - 2, rest);
     else
-        last[-1] = static_cast<char>('0' + value);
+        last[-1] = static_cast<char>('0' + rest);
 }
 
 // 10^-30 to 10^30 as doubles, near enough to refine an estimate of a
@@ -412,11 +434,38 @@ constexpr std::array<double, 2 * kNearPowers + 1> kNearPowersOfTen = [] {
     return powers;
 }();
 
+// The most significant digits the quick rounding below takes: the scaled
+// value stays under 10^(kMostQuickDigits + 1) < 2^47 even with an exponent
+// estimate one too low.
+constexpr int kMostQuickDigits = 13;
+
+// magnitude * 10^shift rounded to the nearest integer in double arithmetic,
+// when that is certain to be the exact rounding. 10^shift is exact and the
+// one multiplication or division is correctly rounded, so below 2^47 the
+// scaled value is within 2^-6 of the exact one: a fraction more than 2^-5
+// away from one half rounds as the exact value does. Near a tie, and for
+// shifts whose power of ten is not exact, false.
+inline bool scaledQuickly(double magnitude, int shift, Wide& result)
+{
+    if (shift > 22 || shift < -22)
+        return false;
+    const double power = kNearPowersOfTen[static_cast<std::size_t>(kNearPowers + (shift >= 0 ? shift : -shift))];
+    const double scaled = shift >= 0 ? magnitude * power : magnitude / power;
+    if (!(scaled < 0x1p47))
+        return false;
+    const auto whole = static_cast<std::uint64_t>(scaled);
+    const double fraction = scaled - static_cast<double>(whole);
+    if (std::fabs(fraction - 0.5) <= 0x1p-5)
+        return false;
+    result = whole + (fraction > 0.5 ? 1 : 0);
+    return true;
+}
+
 // The first `significant` digits of `magnitude` (positive, finite), rounded
 // to nearest as printf rounds them, written at `digits`; returns the decimal
-// exponent of the first digit. Values of everyday size take an exact integer
-// rounding, a fraction of the cost of std::to_chars with a precision, which
-// stays for the others.
+// exponent of the first digit. Values of everyday size take a quick double
+// rounding where it is certain, else an exact integer rounding, a fraction
+// of the cost of std::to_chars with a precision, which stays for the others.
 int roundedDigits(double magnitude, int significant, char* digits)
 {
     if (significant <= kMostExactDigits && magnitude >= std::numeric_limits<double>::min()) {
@@ -431,10 +480,12 @@ int roundedDigits(double magnitude, int significant, char* digits)
         int exponent = (binaryExponent * 78913) >> 18;
         if (exponent + 1 >= -kNearPowers && exponent + 1 <= kNearPowers &&
             magnitude >= kNearPowersOfTen[static_cast<std::size_t>(exponent + 1 + kNearPowers)])
-            ++exponent;   // mostly right first time: one exact scaling
+            ++exponent;   // mostly right first time: one scaling
         for (int attempt = 0; attempt < 4; ++attempt) {
+            const int shift = significant - 1 - exponent;
             Wide scaled = 0;
-            if (!scaledExactly(parts, significant - 1 - exponent, scaled))
+            if (!(significant <= kMostQuickDigits && scaledQuickly(magnitude, shift, scaled)) &&
+                !scaledExactly(parts, shift, scaled))
                 break;
             if (scaled >= highest) {
                 ++exponent;

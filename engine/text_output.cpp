@@ -8,8 +8,10 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace truvex {
 namespace {
@@ -57,7 +59,58 @@ bool writeAll(int fd, const char* data, std::size_t size)
     return true;
 }
 
+// The line buffers of finished outputs, kept for the next outputs: a run
+// that allocated its blocks afresh would fault their pages in again, as the
+// heap gives freed memory back to the system at the end of every run. A few
+// buffers for each thread that runs the engine; the pool goes with the
+// library when it is unloaded.
+class BufferPool {
+public:
+    // Room for every buffer kept, so that keeping one (in a destructor)
+    // never allocates.
+    BufferPool() { kept_.reserve(kMostKept); }
+
+    std::string take()
+    {
+        const std::lock_guard lock(mutex_);
+        if (kept_.empty())
+            return {};
+        std::string buffer = std::move(kept_.back());
+        kept_.pop_back();
+        return buffer;
+    }
+
+    void keep(std::string buffer)
+    {
+        const std::lock_guard lock(mutex_);
+        if (kept_.size() < kMostKept)
+            kept_.push_back(std::move(buffer));
+    }
+
+private:
+    static constexpr std::size_t kMostKept = 64;
+
+    std::mutex mutex_;
+    std::vector<std::string> kept_;
+};
+
+BufferPool& bufferPool()
+{
+    static BufferPool pool;
+    return pool;
+}
+
 }  // namespace
+
+// Room for a full block and the line that fills it.
+TextOutput::TextOutput() : pending_(bufferPool().take()) { pending_.reserve(kBlockSize + 1024); }
+
+TextOutput::~TextOutput()
+{
+    commit();
+    pending_.clear();
+    bufferPool().keep(std::move(pending_));
+}
 
 bool TextOutput::open(const std::filesystem::path& path)
 {

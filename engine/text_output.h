@@ -9,12 +9,11 @@
 // written: it ends the run. An output that was never opened takes every line
 // and keeps none.
 //
-// Lines are gathered in memory and written in blocks of 16 KiB, one system
-// call a block: small enough that a run's buffers stay in the program's
-// heap from run to run (larger ones went back to the system at the end of
-// each run and were faulted in again by the next). Every write is checked,
-// and once one has failed nothing more is written and commit() reports the
-// failure.
+// Lines are gathered in memory and written in blocks of 64 KiB, one system
+// call a block: the file system takes large writes in large pieces of its
+// cache, which costs it much less than small ones. The buffers are kept
+// from output to output. Every write is checked, and once one has failed
+// nothing more is written and commit() reports the failure.
 #pragma once
 
 #include "layout_format.h"
@@ -33,9 +32,9 @@ inline const char* const kNotFinite =
 
 class TextOutput {
 public:
-    TextOutput() = default;
-    explicit TextOutput(const std::filesystem::path& path) { open(path); }
-    ~TextOutput() { commit(); }
+    TextOutput();
+    explicit TextOutput(const std::filesystem::path& path) : TextOutput() { open(path); }
+    ~TextOutput();
     TextOutput(const TextOutput&) = delete;
     TextOutput& operator=(const TextOutput&) = delete;
 
@@ -83,7 +82,7 @@ private:
                 throw RunStop(kNotFinite);
     }
 
-    static constexpr std::size_t kBlockSize = 16 * 1024;
+    static constexpr std::size_t kBlockSize = 64 * 1024;
 
     void writeFullBlock()
     {
@@ -98,7 +97,7 @@ private:
     int fd_ = -1;             // the temporary file, open while temporary_ is set
     bool failed_ = false;     // a write failed: the file is incomplete
     LayoutCache layouts_;
-    std::string pending_;   // lines not yet written; its storage is kept between blocks
+    std::string pending_;   // lines not yet written; its storage is kept between blocks and outputs
 };
 
 }  // namespace truvex

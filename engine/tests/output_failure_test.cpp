@@ -34,7 +34,7 @@ class OutputSizeLimitTest : public testing::TestWithParam<SizeLimitCase> {};
 TEST_P(OutputSizeLimitTest, FailedWriteEndsTheRunAsAFileError)
 {
     // The seven-soil example: a report of about 94 kB, written in output
-    // blocks of 16 KiB; its curve file about 67 kB, the rest smaller.
+    // blocks of 64 KiB; its curve file about 67 kB, the rest smaller.
     test::TempDir folder;
     const std::filesystem::path project = folder / "wall.tx5d";
     std::filesystem::copy_file(std::filesystem::path(TRUVEX_EXAMPLES_DIR) / "bored-pile-wall-seven-soil-types-si.tx5d",
@@ -72,10 +72,10 @@ TEST_P(OutputSizeLimitTest, FailedWriteEndsTheRunAsAFileError)
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, OutputSizeLimitTest,
-                         // The second block of the report fails in the
-                         // middle of the run; or the full blocks pass, the
-                         // curve file too, and the last, short block fails
-                         // when the report is finished.
+                         // The first block of the report fails in the
+                         // middle of the run; or it passes, the curve file
+                         // too, and the last, short block fails when the
+                         // report is finished.
                          testing::Values(SizeLimitCase{"FailsInTheMiddle", 30000},
                                          SizeLimitCase{"FailsAtTheEnd", 88000}),
                          [](const testing::TestParamInfo<SizeLimitCase>& info) { return info.param.name; });
