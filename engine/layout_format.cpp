@@ -434,58 +434,85 @@ constexpr std::array<double, 2 * kNearPowers + 1> kNearPowersOfTen = [] {
     return powers;
 }();
 
-// The most significant digits the quick rounding below takes: the scaled
-// value stays under 10^(kMostQuickDigits + 1) < 2^47 even with an exponent
-// estimate one too low.
+// The decimal exponent of a positive normal double: from the binary one
+// (78913 / 2^18 is log10 2 rounded down) the true one or one below, which a
+// comparison with the next power of ten settles where the table reaches.
+// Near a power of ten the double nearest it can leave the result one off;
+// the callers' range checks catch that.
+int decimalExponent(double magnitude, const BinaryParts& parts)
+{
+    const int exponent = ((parts.exponent + 52) * 78913) >> 18;
+    if (exponent + 1 >= -kNearPowers && exponent + 1 <= kNearPowers &&
+        magnitude >= kNearPowersOfTen[static_cast<std::size_t>(exponent + 1 + kNearPowers)])
+        return exponent + 1;
+    return exponent;
+}
+
+// The most significant digits the quick rounding takes: the scaled value
+// stays under 10^(kMostQuickDigits + 1) < 2^47 even with an exponent one
+// too low.
 constexpr int kMostQuickDigits = 13;
 
-// magnitude * 10^shift rounded to the nearest integer in double arithmetic,
-// when that is certain to be the exact rounding. 10^shift is exact and the
-// one multiplication or division is correctly rounded, so below 2^47 the
-// scaled value is within 2^-6 of the exact one: a fraction more than 2^-5
-// away from one half rounds as the exact value does. Near a tie, and for
-// shifts whose power of ten is not exact, false.
-inline bool scaledQuickly(double magnitude, int shift, Wide& result)
+// The quick rounding, in double arithmetic, when its result is certain;
+// false otherwise. 10^shift (|shift| <= 22) is exact and the one
+// multiplication or division is correctly rounded, so below 2^47 the scaled
+// value is within 2^-6 of the exact one: unless it lies within 2^-5 of a
+// tie, it rounds to the integer the exact value rounds to. Adding 2^52
+// rounds it to nearest, ties to even, and leaves that integer in the low
+// bits. A result of exactly 10^significant is a carry into a new digit;
+// exactly 10^(significant-1) is 1000... whether the exponent was right or
+// one too high (the finer rounding then also carries), for these few
+// digits.
+bool quickDigits(double magnitude, int significant, char* digits, int& exponent)
 {
+    const BinaryParts parts = binaryParts(magnitude);
+    const int estimate = decimalExponent(magnitude, parts);
+    const int shift = significant - 1 - estimate;
     if (shift > 22 || shift < -22)
         return false;
     const double power = kNearPowersOfTen[static_cast<std::size_t>(kNearPowers + (shift >= 0 ? shift : -shift))];
     const double scaled = shift >= 0 ? magnitude * power : magnitude / power;
-    if (!(scaled < 0x1p47))
+    constexpr double kRoundingShift = 0x1p52;
+    const double shifted = scaled + kRoundingShift;
+    if (!(scaled < 0x1p47) || std::fabs(scaled - (shifted - kRoundingShift)) >= 0.5 - 0x1p-5)
         return false;
-    const auto whole = static_cast<std::uint64_t>(scaled);
-    const double fraction = scaled - static_cast<double>(whole);
-    if (std::fabs(fraction - 0.5) <= 0x1p-5)
+    const std::uint64_t rounded = std::bit_cast<std::uint64_t>(shifted) & ((std::uint64_t(1) << 52) - 1);
+    const auto lowest = static_cast<std::uint64_t>(powerOfTen(significant - 1));
+    const std::uint64_t highest = lowest * 10;
+    if (rounded < lowest || rounded > highest)
         return false;
-    result = whole + (fraction > 0.5 ? 1 : 0);
+    if (rounded == highest) {
+        writeDigits(digits, lowest, significant);
+        exponent = estimate + 1;
+        return true;
+    }
+    writeDigits(digits, rounded, significant);
+    exponent = estimate;
     return true;
 }
 
 // The first `significant` digits of `magnitude` (positive, finite), rounded
 // to nearest as printf rounds them, written at `digits`; returns the decimal
-// exponent of the first digit. Values of everyday size take a quick double
-// rounding where it is certain, else an exact integer rounding, a fraction
-// of the cost of std::to_chars with a precision, which stays for the others.
+// exponent of the first digit. Short fields of everyday values take the
+// quick rounding where it is certain; the others, of up to 17 digits, an
+// exact integer rounding, a fraction of the cost of std::to_chars with a
+// precision, which stays for the rest.
 int roundedDigits(double magnitude, int significant, char* digits)
 {
-    if (significant <= kMostExactDigits && magnitude >= std::numeric_limits<double>::min()) {
+    const bool normal = magnitude >= std::numeric_limits<double>::min();
+    int exponent = 0;
+    if (normal && significant <= kMostQuickDigits && quickDigits(magnitude, significant, digits, exponent))
+        return exponent;
+    if (normal && significant <= kMostExactDigits) {
         const Wide lowest = powerOfTen(significant - 1);
         const Wide highest = lowest * 10;
-        // The decimal exponent from the binary one (78913 / 2^18 is log10 2
-        // rounded down): the true one or one below. That, and rounding that
-        // carries into a new digit (9.9996 -> 10.00), the loop corrects.
-        // (frexp's exponent, of a fraction in [0.5, 1), less one)
         const BinaryParts parts = binaryParts(magnitude);
-        const int binaryExponent = parts.exponent + 52;
-        int exponent = (binaryExponent * 78913) >> 18;
-        if (exponent + 1 >= -kNearPowers && exponent + 1 <= kNearPowers &&
-            magnitude >= kNearPowersOfTen[static_cast<std::size_t>(exponent + 1 + kNearPowers)])
-            ++exponent;   // mostly right first time: one scaling
+        exponent = decimalExponent(magnitude, parts);
+        // An exponent one off, and rounding that carries into a new digit
+        // (9.9996 -> 10.00), the loop corrects.
         for (int attempt = 0; attempt < 4; ++attempt) {
-            const int shift = significant - 1 - exponent;
             Wide scaled = 0;
-            if (!(significant <= kMostQuickDigits && scaledQuickly(magnitude, shift, scaled)) &&
-                !scaledExactly(parts, shift, scaled))
+            if (!scaledExactly(parts, significant - 1 - exponent, scaled))
                 break;
             if (scaled >= highest) {
                 ++exponent;
@@ -517,7 +544,6 @@ int roundedDigits(double magnitude, int significant, char* digits)
                           .ptr;
     char* const e = std::find(text.data(), end, 'e');
     std::copy_if(text.data(), e, digits, [](char c) { return c != '.'; });
-    int exponent = 0;
     std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
     return exponent;
 }
