@@ -718,6 +718,7 @@ void CaseReader::addGeneratedCurve(double depth, const std::array<CurvePoint, 2 
     plotCurve.labelledByDepth = control_.npyc == 0;
     plotCurve.depth = depth;
     plotCurve.station = nearestInteger(depth / control_.h);
+    plotCurve.points.reserve(2 * kPointsPerSide - 1);
     for (int row = 2 * kPointsPerSide - 1; row >= kPointsPerSide; --row)
         plotCurve.points.push_back({-rows[row].y, rows[row].p});
     for (int row = 1; row < kPointsPerSide; ++row)
@@ -726,6 +727,7 @@ void CaseReader::addGeneratedCurve(double depth, const std::array<CurvePoint, 2 
     PyCurve curve;
     curve.startStation = curve.endStation = plotCurve.station;
     curve.continued = 1;
+    curve.points.reserve(plotCurve.points.size());
     for (const CurvePoint& point : plotCurve.points)
         curve.points.push_back({point.y, point.p * control_.h});
     model_.curves.push_back(std::move(curve));
