@@ -8,8 +8,9 @@
 // microseconds, wall-clock and processor time of the thread (the latter
 // steadier on a machine busy with other work). Phases, each including the
 // report lines it writes:
-//   reading     project file read and echoed, curve file read back (the
-//               median of the case's reading less the median generation)
+//   reading     project file read and echoed, curve table and plot-data
+//               curves built from the generated curves (the median of the
+//               case's reading less the median generation)
 //   generation  p-y curves generated, printed and written to the curve file
 //   solution    the beam-column iterations with their monitor lines
 //   writing     results table, plot-data results and the files closed

@@ -509,11 +509,19 @@ std::vector<std::string> PyGeneration::parameterHeading(const std::vector<Parame
 {
     // Each column as wide as its title and two blanks, at least 12; the
     // values in E format with four digits.
+    const auto columnWidth = [](const ParameterColumn& column) {
+        return std::max<std::size_t>(12, column.title.size() + 2);
+    };
+    std::size_t lineLength = 5;
+    for (const ParameterColumn& column : columns)
+        lineLength += columnWidth(column);
     std::string titles(5, ' ');
     std::string units(5, ' ');
     std::string values(5, ' ');
+    for (std::string* line : {&titles, &units, &values})
+        line->reserve(lineLength);
     for (const ParameterColumn& column : columns) {
-        const std::size_t width = std::max<std::size_t>(12, column.title.size() + 2);
+        const std::size_t width = columnWidth(column);
         appendCell(titles, column.title, width);
         appendCell(units, column.unit, width);
         appendExponentField(values, column.value, static_cast<int>(width), 4);
