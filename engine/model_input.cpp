@@ -615,7 +615,9 @@ bool readsBackExactly(double value)
 }
 
 // A zero is written without its sign, and so reads back as plain zero.
-CurvePoint asReadBack(const CurvePoint& point) { return {point.y == 0.0 ? 0.0 : point.y, point.p == 0.0 ? 0.0 : point.p}; }
+double asReadBack(double value) { return value == 0.0 ? 0.0 : value; }
+
+CurvePoint asReadBack(const CurvePoint& point) { return {asReadBack(point.y), asReadBack(point.p)}; }
 
 bool readsBackExactly(std::span<const CurvePoint> points)
 {
@@ -657,9 +659,10 @@ void CaseReader::readGeneratedPyCurves(std::vector<PlotCurve>& plotCurves)
         setUserCurveStation(c, userCurves[c].station, plotCurves);
     for (const GeneratedPyCurve& curve : generated) {
         std::array<CurvePoint, 2 * kPointsPerSide> rows;
+        const auto readBack = [](const CurvePoint& point) { return asReadBack(point); };
         std::transform(curve.backfill.begin(), curve.backfill.end(),
-                       std::transform(curve.excavation.begin(), curve.excavation.end(), rows.begin(), asReadBack),
-                       asReadBack);
+                       std::transform(curve.excavation.begin(), curve.excavation.end(), rows.begin(), readBack),
+                       readBack);
         addGeneratedCurve(curve.depth, rows, plotCurves);
     }
 }

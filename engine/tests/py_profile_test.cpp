@@ -449,7 +449,8 @@ std::vector<FaultCase> faultCases()
     // Curve values beyond what the reader takes stop the run where the curve
     // file is read back, naming the value and its line.
     cases.push_back({"CurveValueTooLargeToReadBack", withLayers({layerLines(1, 6, "8 1E20 0.0  0.02 0 0")}),
-                     "     INPUT ERROR -- '1.0978374602009985E+20' ON LINE 12 OF THE P-Y CURVE FILE SOILDATA IS NOT A NUMBER OF A USABLE SIZE"});
+                     "     INPUT ERROR -- '1.0978374602009985E+20' ON LINE 12 OF THE P-Y CURVE FILE SOILDATA IS NOT A "
+                     "NUMBER OF A USABLE SIZE"});
     return cases;
 }
 
