@@ -9,8 +9,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <mutex>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace truvex {
 namespace {
@@ -699,16 +702,48 @@ void LineLayout::append(std::string& out, std::span<const LayoutArgument> values
     }
 }
 
+namespace {
+
+// Every layout parsed so far, for the whole program. Entries are never
+// removed, so the references handed out stay valid until the library is
+// unloaded.
+class SharedLayouts {
+public:
+    const LineLayout& layout(std::string_view text)
+    {
+        const std::lock_guard lock(mutex_);
+        auto found = layouts_.find(text);
+        if (found == layouts_.end())
+            found = layouts_.emplace(std::string(text), LineLayout(text)).first;
+        return found->second;
+    }
+
+private:
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+
+    std::mutex mutex_;
+    std::unordered_map<std::string, LineLayout, TextHash, std::equal_to<>> layouts_;
+};
+
+SharedLayouts& sharedLayouts()
+{
+    static SharedLayouts layouts;
+    return layouts;
+}
+
+}  // namespace
+
 const LineLayout& LayoutCache::layout(std::string_view text)
 {
     Recent& recent = recent_[(reinterpret_cast<std::uintptr_t>(text.data()) >> 3) % kRecent];
-    if (recent.asked == text.data() && recent.layout->first == text)
-        return recent.layout->second;
-    auto found = layouts_.find(text);
-    if (found == layouts_.end())
-        found = layouts_.emplace(std::string(text), LineLayout(text)).first;
-    recent = {text.data(), &*found};
-    return found->second;
+    if (recent.asked == text.data() && recent.layout->text() == text)
+        return *recent.layout;
+    const LineLayout& found = sharedLayouts().layout(text);
+    recent = {text.data(), &found};
+    return found;
 }
 
 void appendExponentField(std::string& out, double value, int width, int digits)

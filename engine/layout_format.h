@@ -12,12 +12,10 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -88,22 +86,20 @@ public:
         append(out, std::span(arguments, sizeof...(Args)));
     }
 
+    const std::string& text() const { return layout_; }
+
 private:
     std::string layout_;   // the text, for messages
     std::vector<Item> items_;
 };
 
-// Parsed layouts by their text. Each writer owns one, so runs on several
-// threads share nothing.
+// Parsed layouts by their text. Each layout is parsed once for the whole
+// program and shared by every writer on every thread, since a parsed layout
+// never changes; each writer keeps its own table of layouts found lately.
+// Layout texts are the program's own (literals, or a few literal pieces put
+// together), so the shared layouts stay few.
 class LayoutCache {
 public:
-    LayoutCache() = default;
-    // A copy would point its recent layouts into the original's table.
-    LayoutCache(const LayoutCache&) = delete;
-    LayoutCache& operator=(const LayoutCache&) = delete;
-    LayoutCache(LayoutCache&&) = default;
-    LayoutCache& operator=(LayoutCache&&) = default;
-
     const LineLayout& layout(std::string_view text);
 
     // Appends the lines of `layoutText` applied to `values`.
@@ -122,23 +118,16 @@ public:
     }
 
 private:
-    struct TextHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-    };
-    using Layouts = std::unordered_map<std::string, LineLayout, TextHash, std::equal_to<>>;
-
     // The writers' layouts are mostly literals: the same text at the same
     // address line after line. Layouts found lately, by the address of the
-    // text asked for and checked against it, spare hashing every line's
+    // text asked for and checked against it, spare looking up every line's
     // layout text.
     struct Recent {
         const char* asked = nullptr;
-        const Layouts::value_type* layout = nullptr;
+        const LineLayout* layout = nullptr;
     };
     static constexpr std::size_t kRecent = 64;
 
-    Layouts layouts_;
     std::array<Recent, kRecent> recent_{};
 };
 
