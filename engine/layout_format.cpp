@@ -425,7 +425,9 @@ void writeDigits(char* at, std::uint64_t value, int count)
 }
 
 // 10^-30 to 10^30 as doubles, near enough to refine an estimate of a
-// decimal exponent that the exact scaling then checks.
+// decimal exponent that the exact scaling then checks. 10^0 to 10^22 are
+// exact (each product of the table's making is), which the quick rounding
+// relies on.
 constexpr int kNearPowers = 30;
 constexpr std::array<double, 2 * kNearPowers + 1> kNearPowersOfTen = [] {
     std::array<double, 2 * kNearPowers + 1> powers{};

@@ -5,7 +5,8 @@
 namespace truvex {
 namespace {
 
-// As the outputs' blocks: small enough to stay in the heap between runs.
+// Small enough to stay in the heap between runs: larger blocks went back to
+// the system at the end of every run and were faulted in again by the next.
 constexpr std::size_t kBlockSize = 16 * 1024;
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Shared by the main window's tests: a shown main window with settings in
-// a folder of its own, messages captured and its active child at hand; for the editing windows,
-// typing into a field or a table window's cell.
+// a folder of its own, messages captured and its active child at hand; for
+// the editing windows, typing into a field or a table window's cell.
 #pragma once
 
 #include "MainForm.h"
