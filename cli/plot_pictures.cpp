@@ -120,7 +120,7 @@ PictureWriter::Outcome PictureWriter::write(const std::filesystem::path& plotFil
         if (file.Saved)
             ++saved;
         else
-            failures += "; " + file.Path.string() + ": " + file.Message;
+            failures += "; " + file.Message;
     }
     return {name + ": " + std::to_string(saved) + (saved == 1 ? " picture" : " pictures") + " in " + folder.string() +
                 failures,

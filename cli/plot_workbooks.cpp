@@ -4,8 +4,6 @@
 #include "export/WorkbookLayout.h"
 #include "plot_pictures.h"
 
-#include <system_error>
-
 namespace truvex {
 
 WorkbookOutcome WriteResultWorkbook(const std::filesystem::path& plotFile, const std::filesystem::path& folder)
@@ -16,11 +14,10 @@ WorkbookOutcome WriteResultWorkbook(const std::filesystem::path& plotFile, const
         TResultGraphs graphs;
         if (const std::optional<std::string> message = ReadResultGraphs(plotFile, folder, graphs))
             return {name + ": " + *message, false};
-        std::error_code error;
-        if (std::filesystem::exists(std::filesystem::symlink_status(file, error)))
-            return {name + ": " + file.string() + " exists already; not written over", false};
+        // Another run may write the same name at the same time: the one that
+        // comes second is told so, and nothing is written over.
         const std::vector<const TGraphPlot*> graphsToWrite = DrawableExportGraphs(graphs);
-        ExportWorkbook(graphsToWrite, file);
+        ExportWorkbook(graphsToWrite, file, TExistingFile::Keep);
         return {name + ": workbook " + file.string() + " with " + std::to_string(graphsToWrite.size()) +
                     (graphsToWrite.size() == 1 ? " graph" : " graphs"),
                 true};

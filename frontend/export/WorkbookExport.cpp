@@ -2,17 +2,15 @@
 
 #include "LegendFrame.h"
 #include "WorkbookLayout.h"
+#include "platform/AtomicOutputFile.h"
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <system_error>
-#include <unistd.h>
 
 namespace truvex {
 
@@ -43,50 +41,6 @@ void CheckGraphs(const std::vector<const TGraphPlot*>& graphs)
         }
     }
 }
-
-// A unique empty file beside `file`, removed again when this goes out of
-// scope unless it was renamed away.
-class SiblingTempFile {
-public:
-    explicit SiblingTempFile(const std::filesystem::path& file)
-    {
-        std::string pattern = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
-        const int descriptor = mkstemp(pattern.data());
-        if (descriptor < 0)
-            throw EExportError(file.string() + ": cannot be written: " + std::strerror(errno));
-        close(descriptor);
-        path_ = pattern;
-    }
-    ~SiblingTempFile()
-    {
-        std::error_code ignored;
-        if (!path_.empty())
-            std::filesystem::remove(path_, ignored);
-    }
-    SiblingTempFile(const SiblingTempFile&) = delete;
-    SiblingTempFile& operator=(const SiblingTempFile&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-    // Renamed over `file`, readable as a file written directly would be (a
-    // replaced file keeps its permissions).
-    void RenameTo(const std::filesystem::path& file)
-    {
-        namespace fs = std::filesystem;
-        std::error_code error;
-        const fs::file_status old = fs::status(file, error);
-        const fs::perms perms = fs::is_regular_file(old) ? old.permissions()
-                                                         : fs::perms::owner_read | fs::perms::owner_write |
-                                                               fs::perms::group_read | fs::perms::others_read;
-        fs::permissions(path_, perms, error);
-        fs::rename(path_, file, error);
-        if (error)
-            throw EExportError(file.string() + ": cannot be written: " + error.message());
-        path_.clear();
-    }
-
-private:
-    std::filesystem::path path_;
-};
 
 // The workbook being written to `writeTo`; closed (and so freed) whatever
 // happens. Its messages name the file the user asked for.
@@ -258,18 +212,25 @@ void WriteWorkbook(const std::vector<const TGraphPlot*>& graphs, const std::file
 
 }  // namespace
 
-void ExportWorkbook(const std::vector<const TGraphPlot*>& graphs, const std::filesystem::path& file)
+void ExportWorkbook(const std::vector<const TGraphPlot*>& graphs, const std::filesystem::path& file,
+                    TExistingFile existing)
 {
     CheckGraphs(graphs);
-    SiblingTempFile written(file);
-    WriteWorkbook(graphs, written.Path(), file);
-    SiblingTempFile framed(file);
     try {
-        FrameChartLegends(written.Path(), framed.Path());
-    } catch (const std::runtime_error& error) {
-        throw EExportError(file.string() + ": the chart legends cannot be framed: " + error.what());
+        AtomicOutputFile framed(file, existing);
+        // The package as the workbook library writes it, before its legends
+        // are framed: a scratch file beside the workbook, never put in place.
+        const AtomicOutputFile written(file, TExistingFile::Replace);
+        WriteWorkbook(graphs, written.TemporaryPath(), file);
+        try {
+            FrameChartLegends(written.TemporaryPath(), framed.TemporaryPath());
+        } catch (const std::runtime_error& error) {
+            throw EExportError(file.string() + ": the chart legends cannot be framed: " + error.what());
+        }
+        framed.Commit();
+    } catch (const EOutputFileError& error) {
+        throw EExportError(error.what());
     }
-    framed.RenameTo(file);
 }
 
 }  // namespace truvex

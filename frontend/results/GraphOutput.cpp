@@ -1,8 +1,9 @@
 #include "GraphOutput.h"
 
+#include "platform/AtomicOutputFile.h"
 #include "util/MorString.h"
 
-#include <QFile>
+#include <QIODevice>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -17,6 +18,25 @@ namespace truvex {
 namespace {
 
 constexpr unsigned flagBit(TPageSetupFlag flag) { return unsigned(flag); }
+
+// The picture writers' device: every write goes to the output file, which
+// remembers a failed one. (Not all writers report a failed write, and a
+// QFile forgets its error when the PDF writer closes it.)
+class OutputDevice : public QIODevice {
+public:
+    explicit OutputDevice(AtomicOutputFile& output) : output_(output) { open(QIODevice::WriteOnly); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        return output_.Write(data, static_cast<std::size_t>(size)) ? size : -1;
+    }
+
+private:
+    AtomicOutputFile& output_;
+};
 
 // The window's text height at the screen resolution the graphs are designed
 // for; other surfaces get the same physical size.
@@ -180,50 +200,65 @@ std::optional<std::string> SaveGraphPicture(const std::filesystem::path& file, c
                                             const TGraphView& view, const TPictureSize& size,
                                             const TLegendPlacement& legend)
 {
-    const QString name = QString::fromStdString(file.string());
-    const std::string cannotWrite = "Cannot write " + file.string();
-    // The vector formats draw straight into their file.
-    const auto drawInto = [&](QPaintDevice& device) -> std::optional<std::string> {
-        QPainter painter;
-        if (!painter.begin(&device))
-            return cannotWrite;
-        DrawSavedGraph(painter, graph, view, size, legend);
-        painter.end();
-        return std::nullopt;
-    };
     const TPictureFormat format = PictureFormatOf(file);
-    switch (format) {
-    case TPictureFormat::Bmp:
-    case TPictureFormat::Png: {
-        const QImage image = RenderSavedGraph(graph, view, size, legend);
-        if (image.isNull())
-            return kNotEnoughMemoryMessage;
-        if (!image.save(name, format == TPictureFormat::Bmp ? "BMP" : "PNG"))
-            return cannotWrite;
-        return std::nullopt;
+    if (format == TPictureFormat::Unknown)
+        return "Unknown picture format of " + file.string() + " (use .bmp, .png, .svg or .pdf)";
+    try {
+        // Written beside the file and put in place only when complete: a
+        // full disk or a size limit leaves the earlier picture as it was.
+        AtomicOutputFile output(file, TExistingFile::Replace);
+        OutputDevice device(output);
+        bool drawn = false;
+        // The vector formats draw straight into the device.
+        const auto drawInto = [&](QPaintDevice& surface) {
+            QPainter painter;
+            if (!painter.begin(&surface))
+                return false;
+            DrawSavedGraph(painter, graph, view, size, legend);
+            return painter.end();
+        };
+        switch (format) {
+        case TPictureFormat::Bmp:
+        case TPictureFormat::Png: {
+            const QImage image = RenderSavedGraph(graph, view, size, legend);
+            if (image.isNull())
+                return kNotEnoughMemoryMessage;
+            drawn = image.save(&device, format == TPictureFormat::Bmp ? "BMP" : "PNG");
+            break;
+        }
+        case TPictureFormat::Svg: {
+            QSvgGenerator svg;
+            svg.setOutputDevice(&device);
+            svg.setSize(QSize(size.Width, size.Height));
+            svg.setViewBox(QRect(0, 0, size.Width, size.Height));
+            svg.setResolution(size.Ppi);
+            svg.setTitle(QString::fromStdString(graph.Caption));
+            drawn = drawInto(svg);
+            break;
+        }
+        case TPictureFormat::Pdf: {
+            QPdfWriter pdf(&device);
+            pdf.setResolution(size.Ppi);
+            pdf.setTitle(QString::fromStdString(graph.Caption));
+            const QSizeF inches(double(size.Width) / size.Ppi, double(size.Height) / size.Ppi);
+            pdf.setPageLayout(
+                QPageLayout(QPageSize(inches, QPageSize::Inch), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+            drawn = drawInto(pdf);
+            break;
+        }
+        case TPictureFormat::Unknown:
+            break;
+        }
+        // A failed write is reported with its reason, whether the writer
+        // noticed it or not.
+        output.CheckWrites();
+        if (!drawn)
+            throw EOutputFileError(file, "cannot be written");
+        output.Commit();
+    } catch (const EOutputFileError& error) {
+        return error.what();
     }
-    case TPictureFormat::Svg: {
-        QSvgGenerator svg;
-        svg.setFileName(name);
-        svg.setSize(QSize(size.Width, size.Height));
-        svg.setViewBox(QRect(0, 0, size.Width, size.Height));
-        svg.setResolution(size.Ppi);
-        svg.setTitle(QString::fromStdString(graph.Caption));
-        return drawInto(svg);
-    }
-    case TPictureFormat::Pdf: {
-        QPdfWriter pdf(name);
-        pdf.setResolution(size.Ppi);
-        pdf.setTitle(QString::fromStdString(graph.Caption));
-        const QSizeF inches(double(size.Width) / size.Ppi, double(size.Height) / size.Ppi);
-        pdf.setPageLayout(
-            QPageLayout(QPageSize(inches, QPageSize::Inch), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-        return drawInto(pdf);
-    }
-    case TPictureFormat::Unknown:
-        break;
-    }
-    return "Unknown picture format of " + file.string() + " (use .bmp, .png, .svg or .pdf)";
+    return std::nullopt;
 }
 
 }  // namespace truvex

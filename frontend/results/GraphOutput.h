@@ -144,8 +144,12 @@ TPictureFormat PictureFormatOf(const std::filesystem::path& file);
 // The message when a picture cannot be allocated.
 constexpr const char* kNotEnoughMemoryMessage = "There is not enough memory to complete this task.";
 
-// Writes the saved picture to `file` in the format of its extension; the
-// reason when it could not.
+// Writes the saved picture to `file` in the format of its extension, under
+// a temporary name beside it that replaces the file only once complete.
+// When it could not, the message names the file and the reason
+// (kNotEnoughMemoryMessage alone when the image cannot be allocated); a
+// folder, pipe, device or symbolic link in the file's place is left alone,
+// and so is an earlier picture.
 std::optional<std::string> SaveGraphPicture(const std::filesystem::path& file, const TGraphPlot& graph,
                                             const TGraphView& view, const TPictureSize& size,
                                             const TLegendPlacement& legend);

@@ -54,7 +54,7 @@ std::optional<std::string> SaveGraphPictureFile(const std::filesystem::path& fil
 {
     const std::optional<PreparedPicture> picture = preparePicture(graph, size);
     if (!picture)
-        return "the graph cannot be scaled";
+        return file.string() + " not written: the graph cannot be scaled";
     return SaveGraphPicture(file, graph, picture->view, size, picture->legend);
 }
 
@@ -96,7 +96,9 @@ std::vector<TPictureFile> SaveResultPictures(TResultGraphs& graphs, const std::f
         file.Path = folder / (projectName + "-" + picture.name + "." + format);
         const std::optional<std::string> failure = SaveGraphPictureFile(file.Path, *picture.graph, size);
         file.Saved = !failure;
-        file.Message = failure.value_or("");
+        // The out-of-memory message is the window's own text, without the file.
+        if (failure)
+            file.Message = *failure == kNotEnoughMemoryMessage ? file.Path.string() + ": " + *failure : *failure;
         files.push_back(std::move(file));
     }
     return files;

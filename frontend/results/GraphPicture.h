@@ -23,14 +23,15 @@ bool GraphHasCurves(const TGraphPlot& graph);
 // the graph cannot be scaled.
 QImage RenderGraphPicture(const TGraphPlot& graph, const TPictureSize& size = {});
 
-// Writes that picture to `file`, in the format of its extension.
+// Writes that picture to `file`, in the format of its extension, complete
+// or not at all; the message when it could not (see SaveGraphPicture).
 std::optional<std::string> SaveGraphPictureFile(const std::filesystem::path& file, const TGraphPlot& graph,
                                                 const TPictureSize& size = {});
 
 struct TPictureFile {
     std::filesystem::path Path;
     bool Saved = false;
-    std::string Message;  // why it was not saved
+    std::string Message;  // why it was not saved, naming the file
 };
 
 // Saves the pictures of the results of one project into `folder`, named
