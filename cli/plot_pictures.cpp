@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <system_error>
 
 namespace truvex {
@@ -84,6 +85,14 @@ TPlotProject projectBeside(const std::filesystem::path& plotFile, TResultGraphs&
     return project;
 }
 
+// A message of the desktop program on one line of the terminal: its line
+// breaks (carriage returns) become blanks.
+std::string oneLine(std::string message)
+{
+    std::replace(message.begin(), message.end(), '\r', ' ');
+    return message;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadResultGraphs(const std::filesystem::path& plotFile, const std::filesystem::path& folder,
@@ -97,7 +106,7 @@ std::optional<std::string> ReadResultGraphs(const std::filesystem::path& plotFil
         CheckReadableFile(plotFile.string());
         ReadPlotData(plotFile.string(), project, graphs, results);
     } catch (const std::exception& error) {
-        return error.what();
+        return oneLine(error.what());
     }
     std::error_code error;
     std::filesystem::create_directories(folder, error);

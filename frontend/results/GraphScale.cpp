@@ -57,8 +57,13 @@ bool RoundOutward(long double& min, long double& max)
 bool ComputeExtents(const TLineList& lines, TExtents& extents)
 {
     TExtents e;
-    for (int i = 0; i < lines.Count(); ++i)
-        for (const TFloatPoint& point : lines.Line(i).Points) {
+    for (int i = 0; i < lines.Count(); ++i) {
+        // The repetitions of a shorter curve add one point at most: the
+        // zero point of a curve without points of its own.
+        const TLine& line = lines.Line(i);
+        const int distinct = std::min(line.PointCount(), static_cast<int>(line.Points.size()) + 1);
+        for (int j = 0; j < distinct; ++j) {
+            const TFloatPoint& point = line.Point(j);
             if (point.X < e.XMin)
                 e.XMin = point.X;
             else if (point.X > e.XMax)
@@ -68,6 +73,7 @@ bool ComputeExtents(const TLineList& lines, TExtents& extents)
             else if (point.Y > e.YMax)
                 e.YMax = point.Y;
         }
+    }
     // The vertical axis first: a graph that cannot be scaled vertically is
     // given up before the horizontal axis is looked at.
     if (!RoundOutward(e.YMin, e.YMax) || !RoundOutward(e.XMin, e.XMax))

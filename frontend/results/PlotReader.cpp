@@ -6,32 +6,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 
 namespace truvex {
 
 namespace {
 
-// Points beyond a curve's own count repeat its last point (zero points for
-// a curve without any).
-void padLine(TLine& line, int count)
-{
-    const TFloatPoint last = line.Points.empty() ? TFloatPoint{} : line.Points.back();
-    if (line.PointCount() < count)
-        line.Points.resize(static_cast<std::size_t>(count), last);
-}
-
+// Cases with fewer points than the longest repeat their last point; the
+// repetitions are not stored.
 void padList(TLineList& lines, int count)
 {
     for (int i = 0; i < lines.Count(); ++i)
-        padLine(lines.Line(i), count);
-}
-
-void padArray(std::vector<long double>& values, int count)
-{
-    const long double last = values.empty() ? 0 : values.back();
-    if (static_cast<int>(values.size()) < count)
-        values.resize(static_cast<std::size_t>(count), last);
+        lines.Line(i).PadTo(count);
 }
 
 // The list holds at least `count` lines; existing lines stay as they are.
@@ -72,6 +61,22 @@ SoilLine soilLineOf(int soilType, int layerNumber)
     }
 }
 
+// What is wrong with a count or value the word reader accepts.
+constexpr const char* kNegativeCountMessage = "A count cannot be negative.";
+constexpr const char* kCountBeyondFileMessage = "The count is larger than the rest of the file can hold.";
+constexpr const char* kValueOutOfRangeMessage = "The number is beyond the range the results can hold.";
+constexpr const char* kDataAfterLastCaseMessage = "The file goes on after its last case.";
+
+// A fault that lies after a line rather than at an item of it.
+std::string afterLineMessage(int line, const std::string& sentence)
+{
+    return "Error after Line " + std::to_string(line) + "\r" + sentence;
+}
+
+// Items a case after the first takes at least: the point count, the unit
+// code, the curve count and the three integers of the station results.
+constexpr std::uint64_t kLeastItemsOfCase = 6;
+
 class PlotDataReader {
 public:
     PlotDataReader(TWordReader& in, const TPlotProject& project, TResultGraphs& graphs, TProjectResults& results)
@@ -86,6 +91,8 @@ public:
         // The first block code tells how many cases the file holds.
         for (int c = 1; c < caseCount_; ++c)
             readCase(c);
+        if (in_.RemainingItems() > 0)
+            throw EInOutError(afterLineMessage(in_.LineNumber(), kDataAfterLastCaseMessage));
         padCases();
         setCaptions();
         for (TGraphPlot* graph : g_.All())
@@ -93,6 +100,35 @@ public:
     }
 
 private:
+    // Names the item just read.
+    [[noreturn]] void refuse(const char* sentence) const
+    {
+        throw EInOutError(TWordReader::LocatedMessage(in_.LineNumber(), in_.ItemNumber(), sentence));
+    }
+
+    // A count of things that follow, each of at least `itemsEach` items. A
+    // count the rest of the file cannot hold is refused before anything is
+    // made for it.
+    int readCount(std::uint64_t itemsEach)
+    {
+        const int count = in_.ReadInteger();
+        if (count < 0)
+            refuse(kNegativeCountMessage);
+        if (static_cast<std::uint64_t>(count) * itemsEach > in_.RemainingItems())
+            refuse(kCountBeyondFileMessage);
+        return count;
+    }
+
+    // A value of the results: a number the graphs can draw and a workbook
+    // can hold.
+    long double readValue()
+    {
+        const long double value = in_.ReadFloat();
+        if (std::fabs(value) > std::numeric_limits<double>::max())
+            refuse(kValueOutOfRangeMessage);
+        return value;
+    }
+
     // Curves, names and flags of an earlier reading do not carry over.
     void reset()
     {
@@ -119,7 +155,7 @@ private:
     // Section A: earth pressure along the wall.
     void readPressures(int c)
     {
-        const int count = std::max(in_.ReadInteger(), 0);
+        const int count = readCount(4);
         largestPressureCount_ = std::max(largestPressureCount_, count);
         results_.LargestPressureCount = largestPressureCount_;
         ensureLines(g_.pltLD.Curves, c + 1);
@@ -127,10 +163,10 @@ private:
         TCaseResults& arrays = results_.Cases[static_cast<std::size_t>(c)];
         const long double combinedDepthScale = project_.Units == UnitsEnglish ? 12 : 1;
         for (int j = 0; j < count; ++j) {
-            const long double depth = in_.ReadFloat();
-            const long double total = in_.ReadFloat();
-            const long double soil = in_.ReadFloat();
-            const long double surcharge = in_.ReadFloat();
+            const long double depth = readValue();
+            const long double total = readValue();
+            const long double soil = readValue();
+            const long double surcharge = readValue();
             pressure.Points.push_back({total, depth});
             arrays.PressureDepth.push_back(depth);
             arrays.PressureTotal.push_back(total);
@@ -156,19 +192,19 @@ private:
         if (units_ == UnitsEnglish)
             for (TFloatPoint& point : g_.pltLD.Curves.Line(c).Points)
                 point.Y /= 12;
-        const int count = std::max(in_.ReadInteger(), 0);
+        const int count = readCount(2);
         TLineList& curves = g_.pltPY.Curves;
         curves.SetLineCount(0);
         int largest = 0;
         for (int i = 0; i < count; ++i) {
             ensureLines(curves, i + 1);
             TLine& curve = curves.Line(i);
-            curve.Number = in_.ReadFloat();
-            const int points = std::max(in_.ReadInteger(), 0);
+            curve.Number = readValue();
+            const int points = readCount(2);
             largest = std::max(largest, points);
             for (int j = 0; j < points; ++j) {
-                const long double y = in_.ReadFloat();
-                const long double p = in_.ReadFloat();
+                const long double y = readValue();
+                const long double p = readValue();
                 curve.Points.push_back({y, p});
             }
         }
@@ -180,10 +216,16 @@ private:
     // Section C: the station results.
     void readStations(int c)
     {
+        // The first block code counts the cases, this one included.
         const int blockCode = in_.ReadInteger();
-        if (c == 0)
+        if (blockCode < 0)
+            refuse(kNegativeCountMessage);
+        if (c == 0) {
             caseCount_ = std::max(blockCode, 1);
-        const int stations = std::max(in_.ReadInteger(), 0);
+            if (static_cast<std::uint64_t>(caseCount_ - 1) * kLeastItemsOfCase > in_.RemainingItems())
+                refuse(kCountBeyondFileMessage);
+        }
+        const int stations = readCount(5);
         in_.ReadInteger();  // the unit code again
         largestStationCount_ = std::max(largestStationCount_, stations);
 
@@ -202,11 +244,11 @@ private:
         // English files: feet, kip-inches and kips.
         const bool english = units_ == UnitsEnglish;
         for (int j = 0; j < stations; ++j) {
-            long double depth = in_.ReadFloat();
-            const long double deflectionValue = in_.ReadFloat();
-            long double momentValue = in_.ReadFloat();
-            long double shearValue = in_.ReadFloat();
-            const long double reactionValue = in_.ReadFloat();
+            long double depth = readValue();
+            const long double deflectionValue = readValue();
+            long double momentValue = readValue();
+            long double shearValue = readValue();
+            const long double reactionValue = readValue();
             if (english) {
                 depth /= 12;
                 momentValue /= 1000;
@@ -268,27 +310,30 @@ private:
         dms.WallLineCount = layers;
     }
 
-    // Cases with fewer points than the largest repeat their last point.
+    // Cases with fewer points than the longest repeat their last point.
     void padCases()
     {
+        // A zero point of the earth pressure takes the point before it; so
+        // do the repetitions, which repeat the last point as filled in.
         TLineList& pressures = g_.pltLD.Curves;
         for (int i = 0; i < pressures.Count(); ++i) {
-            TLine& line = pressures.Line(i);
-            padLine(line, largestPressureCount_);
-            for (int j = 1; j < line.PointCount(); ++j)
-                if (std::fabs(line.Point(j).X) < 1E-7L && std::fabs(line.Point(j).Y) < 1E-7L)
-                    line.Point(j) = line.Point(j - 1);
+            std::vector<TFloatPoint>& points = pressures.Line(i).Points;
+            for (std::size_t j = 1; j < points.size(); ++j)
+                if (std::fabs(points[j].X) < 1E-7L && std::fabs(points[j].Y) < 1E-7L)
+                    points[j] = points[j - 1];
         }
+        padList(pressures, largestPressureCount_);
         if (g_.pltDef.Curves.Count() <= 1)
             return;
         for (TGraphPlot* graph : depthGraphs())
             padList(graph->Curves, largestStationCount_);
         for (TLineList* panel : {&g_.pltDMS.Curves, &g_.pltDMS.Curves2, &g_.pltDMS.Curves3})
             padList(*panel, largestStationCount_);
+        const std::size_t stations = static_cast<std::size_t>(largestStationCount_);
         for (TCaseResults& arrays : results_.Cases)
-            for (std::vector<long double>* values :
+            for (TStationValues* values :
                  {&arrays.Depth, &arrays.Deflection, &arrays.Moment, &arrays.Shear, &arrays.Reaction})
-                padArray(*values, largestStationCount_);
+                values->PadTo(stations);
     }
 
     void setCaptions()
@@ -355,11 +400,25 @@ TPlotProject PlotProjectOf(const TProgramData& project)
 void ReadPlotData(const std::string& fileName, const TPlotProject& project, TResultGraphs& graphs,
                   TProjectResults& results)
 {
+    // The system's sentence first, then which file, which line and what
+    // is wrong.
+    const auto failure = [](const std::string& detail) {
+        return EInOutError(std::string(PlotReadErrorMessage) + "\r" + detail);
+    };
+    std::optional<TWordReader> in;
     try {
-        TWordReader in(fileName);
-        PlotDataReader(in, project, graphs, results).read();
-    } catch (const EInOutError&) {
-        throw EInOutError(PlotReadErrorMessage);
+        in.emplace(fileName);
+    } catch (const EInOutError& error) {
+        throw failure(error.what());  // names the file and the reason
+    }
+    try {
+        PlotDataReader(*in, project, graphs, results).read();
+    } catch (const EInOutError& error) {
+        std::string detail = error.what();
+        // The end of the file comes after its last line.
+        if (detail == IncompleteFileMessage)
+            detail = afterLineMessage(in->LineNumber() - 1, detail);
+        throw failure("\"" + fileName + "\": " + detail);
     }
 }
 

@@ -33,12 +33,17 @@ struct TPlotProject {
 // The reader's view of a project: its fields and the rows of `NewSoil`.
 TPlotProject PlotProjectOf(const TProgramData& project);
 
-// The message shown when the file cannot be read to its end.
+// The first sentence of the message shown when the file cannot be read to
+// its end.
 inline constexpr const char* PlotReadErrorMessage = "An error occured in running the main program.";
 
 // Reads the plot-data file into `graphs` and `results`. A file that cannot
-// be read to its end raises EInOutError with PlotReadErrorMessage; the graphs
-// keep what was read.
+// be read to its end raises EInOutError: PlotReadErrorMessage, a carriage
+// return, then the file with the line, the item and what is wrong there.
+// Refused as well: a negative count, a count larger than the rest of the
+// file can hold, a value beyond double range and data after the last case.
+// The graphs keep what was read. Memory follows the size of the file: the
+// padding of shorter cases is not stored (see TLine).
 void ReadPlotData(const std::string& fileName, const TPlotProject& project, TResultGraphs& graphs,
                   TProjectResults& results);
 

@@ -3,12 +3,41 @@
 #include "util/MorString.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace truvex {
+
+namespace {
+
+constexpr TFloatPoint kZeroPoint{};
+
+}  // namespace
+
+const TFloatPoint& TLine::Point(int index) const
+{
+    if (index < 0 || index >= PointCount())
+        throw std::out_of_range("point " + std::to_string(index) + " of a curve of " + std::to_string(PointCount()));
+    if (Points.empty())
+        return kZeroPoint;
+    return Points[std::min(static_cast<std::size_t>(index), Points.size() - 1)];
+}
+
+TFloatPoint& TLine::Point(int index)
+{
+    if (index >= static_cast<int>(Points.size()) && index < PointCount())
+        Points.resize(static_cast<std::size_t>(PointCount()), Points.empty() ? kZeroPoint : Points.back());
+    return Points.at(static_cast<std::size_t>(index));
+}
 
 void TLine::SetPointCount(int count)
 {
     Points.resize(static_cast<std::size_t>(std::max(count, 0)));
+    paddedCount_ = 0;
+}
+
+void TLine::PadTo(int count)
+{
+    paddedCount_ = std::max(count, 0);
 }
 
 std::string TLine::GetLineName() const

@@ -4,6 +4,7 @@
 // them; the drawing, the graph windows and the export read them.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,28 +20,41 @@ struct TFloatPoint {
 };
 
 // One curve: one load case, stage or layer line of a graph.
+//
+// The curves of a graph carry the same number of points: a curve shorter
+// than the longest repeats its last point (a curve without points, the
+// zero point). Those repetitions are not stored, so that the memory of a
+// graph follows what was read, however unequal its curves.
 class TLine {
 public:
     TLine(TGraphPlot& owner, long double number) : Number(number), owner_(&owner) {}
 
-    std::vector<TFloatPoint> Points;
+    std::vector<TFloatPoint> Points;  // the curve's own points
     long double Number;      // ordinal used in the default name
     std::string Name;        // empty: the default name applies
     bool Shown = true;       // drawn
     bool Active = true;      // takes part in the graph at all
 
     TGraphPlot& Owner() const { return *owner_; }
-    int PointCount() const { return static_cast<int>(Points.size()); }
-    TFloatPoint& Point(int index) { return Points.at(static_cast<std::size_t>(index)); }
-    const TFloatPoint& Point(int index) const { return Points.at(static_cast<std::size_t>(index)); }
+    // The own points and the repetitions.
+    int PointCount() const { return std::max(static_cast<int>(Points.size()), paddedCount_); }
+    // Beyond the own points, the repeated one. Raises std::out_of_range
+    // outside 0 .. PointCount() - 1.
+    const TFloatPoint& Point(int index) const;
+    // For changing a point: the repetitions are stored first, so that they
+    // keep repeating the point as it was.
+    TFloatPoint& Point(int index);
     // Below 0 counts as 0; points are dropped from the end or zero points
-    // appended.
+    // appended; no repetitions.
     void SetPointCount(int count);
+    // The curve counts `count` points at least, the last one repeated.
+    void PadTo(int count);
     // `Name`, or the graph's `CurveName` followed by `Number`.
     std::string GetLineName() const;
 
 private:
     TGraphPlot* owner_;
+    int paddedCount_ = 0;
 };
 
 // One of the four curve lists of a graph.

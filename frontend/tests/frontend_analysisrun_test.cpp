@@ -314,7 +314,7 @@ private slots:
         long double largest = 0;
         for (int c = 0; c < graphs.pltDef.Curves.Count(); ++c) {
             const TLine& curve = graphs.pltDef.Curves.Line(c);
-            const std::vector<long double>& deflection = results.Cases[std::size_t(c)].Deflection;
+            const TStationValues& deflection = results.Cases[std::size_t(c)].Deflection;
             QVERIFY(int(deflection.size()) >= curve.PointCount());
             for (int j = 0; j < curve.PointCount(); ++j) {
                 QVERIFY(std::isfinite(double(deflection[std::size_t(j)])));
@@ -359,7 +359,12 @@ private slots:
         TAnalysisRun run(session, window.Callbacks());
         QCOMPARE(run.Run(Settings()).EngineResult, 0);
         // The plot-data file stops where the engine stopped: not loaded.
-        QCOMPARE(window.information, (std::vector<std::string>{CompletedMessage, PlotReadErrorMessage}));
+        QCOMPARE(window.information.size(), std::size_t(2));
+        QCOMPARE(window.information[0], std::string(CompletedMessage));
+        // The system's sentence, then the file, the line and what is wrong.
+        const std::string& message = window.information[1];
+        QVERIFY2(message.starts_with(std::string(PlotReadErrorMessage) + "\r\"" + RunFilesOf(path).PlotData + "\": Error "),
+                 message.c_str());
         QCOMPARE(window.resultsLoaded, std::vector<bool>{false});
         const std::string report = test::ReadFile(RunFilesOf(path).Report);
         QVERIFY(report.find("     ERROR STOP -- STATIONS NOT IN ORDER") != std::string::npos);

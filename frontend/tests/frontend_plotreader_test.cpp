@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
@@ -92,6 +95,10 @@ private slots:
     void rereadingReplacesNamesAndCurves();
     void fileEndingInsideSectionC();
     void missingFile();
+    void refusedCountsAndValues_data();
+    void refusedCountsAndValues();
+    void memoryFollowsTheFile_data();
+    void memoryFollowsTheFile();
     void engineExamples();
 
 private:
@@ -100,9 +107,10 @@ private:
     {
         return ReadText(PlotText(cases), project);
     }
+    std::string Path() const { return dir_.filePath("wall.tx5p").toStdString(); }
     bool ReadText(const std::string& text, const TPlotProject& project = {})
     {
-        const std::string path = dir_.filePath("wall.tx5p").toStdString();
+        const std::string path = Path();
         std::ofstream(path, std::ios::binary) << text;
         messages_.clear();
         try {
@@ -374,36 +382,183 @@ void PlotReaderTest::rereadingReplacesNamesAndCurves()
 
 void PlotReaderTest::fileEndingInsideSectionC()
 {
-    std::string text = PlotText({SiCase(1, 6, 1)});
-    // Cut the file after the third station line.
-    std::size_t cut = text.find(" 1 6 2\n");
-    QVERIFY(cut != std::string::npos);
+    const std::string text = PlotText({SiCase(1, 6, 1)});
+    const std::size_t sectionC = text.find(" 1 6 2\n");
+    QVERIFY(sectionC != std::string::npos);
+    const auto linesBefore = [&](std::size_t end) {
+        return static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+    };
+    // Cut before its first line: the system's sentence, then the file and
+    // its last line.
+    QVERIFY(!ReadText(text.substr(0, sectionC)));
+    QCOMPARE(messages_.size(), std::size_t(1));
+    QCOMPARE(messages_[0], std::string("An error occured in running the main program.\r\"") + Path() +
+                               "\": Error after Line " + std::to_string(linesBefore(sectionC)) +
+                               "\rThis file either invalid or incomplete.");
+    QCOMPARE(graphs_.pltLD.Curves.PointCount(), 3);
+
+    // Cut after the third station line: the station count is more than the
+    // rest of the file holds. The graphs keep what was read before it.
+    std::size_t cut = sectionC;
     for (int line = 0; line < 4; ++line)
         cut = text.find('\n', cut) + 1;
     QVERIFY(!ReadText(text.substr(0, cut)));
-    QCOMPARE(messages_.size(), std::size_t(1));
-    QCOMPARE(messages_[0], std::string("An error occured in running the main program."));
-    // The graphs keep what was read.
-    QCOMPARE(graphs_.pltDef.Curves.PointCount(), 3);
-    QCOMPARE(X(graphs_.pltDef.Curves, 0, 2), 4.0);
+    QCOMPARE(messages_[0], std::string(PlotReadErrorMessage) + "\r\"" + Path() + "\": " +
+                               TWordReader::LocatedMessage(linesBefore(sectionC) + 1, 2,
+                                                           "The count is larger than the rest of the file can hold."));
     QCOMPARE(graphs_.pltLD.Curves.PointCount(), 3);
+    QCOMPARE(graphs_.pltDef.Curves.PointCount(), 0);
 
     // A malformed value is a read error as well.
     const std::string path = dir_.filePath("bad.tx5p").toStdString();
     std::ofstream(path, std::ios::binary) << " 1\n 0 0 x 0\n";
-    QVERIFY_THROWS_EXCEPTION(EInOutError, ReadPlotData(path, {}, graphs_, results_));
+    try {
+        ReadPlotData(path, {}, graphs_, results_);
+        QFAIL("no error");
+    } catch (const EInOutError& error) {
+        QCOMPARE(std::string(error.what()), std::string(PlotReadErrorMessage) + "\r\"" + path +
+                                                "\": Error on Line 2 Item 3\rA floating point number was "
+                                                "expected but not found.");
+    }
 }
 
 void PlotReaderTest::missingFile()
 {
-    // A missing file and a folder given as the file: the reader's message.
+    // A missing file and a folder given as the file: the reader's message,
+    // then the file and why it cannot be read.
     for (const QString& name : {dir_.filePath("none.tx5p"), dir_.path()}) {
         try {
             ReadPlotData(name.toStdString(), {}, graphs_, results_);
             QFAIL("no error");
         } catch (const EInOutError& error) {
-            QCOMPARE(std::string(error.what()), std::string(PlotReadErrorMessage));
+            const std::string expected =
+                std::string(PlotReadErrorMessage) + "\rCannot open file \"" + name.toStdString() + "\". ";
+            QVERIFY2(std::string(error.what()).starts_with(expected), error.what());
         }
+    }
+}
+
+void PlotReaderTest::refusedCountsAndValues_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("sentence");
+    const QString negative = "A count cannot be negative.";
+    const QString beyond = "The count is larger than the rest of the file can hold.";
+    const QString range = "The number is beyond the range the results can hold.";
+    const QString after = "The file goes on after its last case.";
+    QTest::newRow("negative pressure count") << " -1\n 2 0\n 1 0 2\n" << 1 << 1 << negative;
+    QTest::newRow("negative curve count") << " 0\n 2 -3\n 1 0 2\n" << 2 << 2 << negative;
+    QTest::newRow("negative point count") << " 0\n 2 1\n 1.5 -2\n 1 0 2\n" << 3 << 2 << negative;
+    QTest::newRow("negative block code") << " 0\n 2 0\n -1 0 2\n" << 3 << 1 << negative;
+    QTest::newRow("negative station count") << " 0\n 2 0\n 1 -5 2\n" << 3 << 2 << negative;
+    QTest::newRow("pressure points beyond the file") << " 2000000000\n 0 0 0 0\n 2 0\n 1 0 2\n" << 1 << 1 << beyond;
+    QTest::newRow("curves beyond the file") << " 0\n 2 2147483647\n 1 0\n 1 0 2\n" << 2 << 2 << beyond;
+    QTest::newRow("curve points beyond the file") << " 0\n 2 1\n 1.5 1000000\n 0 0\n 1 0 2\n" << 3 << 2 << beyond;
+    QTest::newRow("cases beyond the file") << " 0\n 2 0\n 1000 1 2\n 0 0 0 0 0\n" << 3 << 1 << beyond;
+    QTest::newRow("stations beyond the file") << " 0\n 2 0\n 1 100 2\n 0 0 0 0 0\n" << 3 << 2 << beyond;
+    QTest::newRow("one station too many") << " 0\n 2 0\n 1 2 2\n 0 0 0 0 0\n 1\n" << 3 << 2 << beyond;
+    QTest::newRow("deflection beyond double") << " 0\n 2 0\n 1 1 2\n 0 1E400 0 0 0\n" << 4 << 2 << range;
+    QTest::newRow("pressure beyond double") << " 1\n 0 -2E308 0 0\n 2 0\n 1 0 2\n" << 2 << 2 << range;
+    QTest::newRow("curve label beyond double") << " 0\n 2 1\n 1e309 1\n 0 0\n 1 0 2\n" << 3 << 1 << range;
+}
+
+void PlotReaderTest::refusedCountsAndValues()
+{
+    QFETCH(QString, text);
+    QFETCH(int, line);
+    QFETCH(int, item);
+    QFETCH(QString, sentence);
+    QVERIFY(!ReadText(text.toStdString()));
+    QCOMPARE(messages_.size(), std::size_t(1));
+    QCOMPARE(messages_[0], std::string(PlotReadErrorMessage) + "\r\"" + Path() + "\": " +
+                               TWordReader::LocatedMessage(line, item, sentence.toStdString()));
+    // The largest double is a value like any other; blank lines after the
+    // last case are no data.
+    QVERIFY(ReadText(" 0\n 2 0\n 1 2 2\n 0 1.7E308 0 0 0\n 1 -1.7E308 0 0 0\n\n\n"));
+
+    // Data after the last case: the message names the line the case ends on.
+    for (const auto& [trailing, lastLine] : {std::pair{" 0\n 2 0\n 1 1 2\n 0 0 0 0 0\n\n 7\n", 4},
+                                             {" 0\n 2 0\n 2 1 2\n 0 0 0 0 0\n 0\n 2 0\n 2 1 2\n 0 0 0 0 0 8\n", 8}}) {
+        QVERIFY(!ReadText(trailing));
+        QCOMPARE(messages_.front(), std::string(PlotReadErrorMessage) + "\r\"" + Path() + "\": Error after Line " +
+                                        std::to_string(lastLine) + "\rThe file goes on after its last case.");
+    }
+    // The largest double is a value like any other.
+    QVERIFY(ReadText(" 0\n 2 0\n 1 2 2\n 0 1.7E308 0 0 0\n 1 -1.7E308 0 0 0\n"));
+}
+
+namespace {
+
+// The process's peak resident memory so far, in megabytes.
+long PeakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+}  // namespace
+
+void PlotReaderTest::memoryFollowsTheFile_data()
+{
+    // Shapes whose padding, were it stored, would grow with the square of
+    // the file: several gigabytes for files of a quarter megabyte.
+    QTest::addColumn<int>("longest");
+    QTest::addColumn<int>("others");
+    QTest::newRow("one long p-y curve, many empty") << 60000 << 1500;
+    QTest::newRow("one long case, many without stations") << 20000 << 300;
+    QTest::newRow("one long p-y curve, very many empty") << 20000 << 30000;
+}
+
+void PlotReaderTest::memoryFollowsTheFile()
+{
+    QFETCH(int, longest);
+    QFETCH(int, others);
+    const bool pyCurves = QByteArray(QTest::currentDataTag()).contains("p-y");
+    std::ostringstream text;
+    if (pyCurves) {
+        text << " 0\n 2 " << others + 1 << "\n 1 " << longest << '\n';
+        for (int j = 0; j < longest; ++j)
+            text << ' ' << j << " 1\n";
+        for (int i = 0; i < others; ++i)
+            text << " 2 0\n";
+        text << " 1 0 2\n";
+    } else {
+        text << " 0\n 2 0\n " << others + 1 << " 0 2\n";
+        for (int c = 1; c < others; ++c)
+            text << " 0\n 2 0\n 1 0 2\n";
+        text << " 0\n 2 0\n 1 " << longest << " 2\n";
+        for (int j = 0; j < longest; ++j)
+            text << ' ' << j << " 1 0 0 0\n";
+    }
+    const long before = PeakMegabytes();
+    QVERIFY(ReadText(text.str()));
+    QVERIFY2(PeakMegabytes() - before < 128, qPrintable(QString::number(PeakMegabytes() - before) + " MB more"));
+
+    // What was read is stored once; the padding reads as before.
+    const TLineList& curves = pyCurves ? graphs_.pltPY.Curves : graphs_.pltDef.Curves;
+    QCOMPARE(curves.Count(), others + 1);
+    std::size_t stored = 0;
+    for (int i = 0; i < curves.Count(); ++i) {
+        QCOMPARE(curves.Line(i).PointCount(), longest);
+        stored += curves.Line(i).Points.size();
+    }
+    QCOMPARE(stored, std::size_t(longest));
+    const TLine& longCurve = curves.Line(pyCurves ? 0 : others);
+    const TLine& emptyCurve = curves.Line(pyCurves ? 1 : 0);
+    QCOMPARE(static_cast<double>(emptyCurve.Point(longest - 1).X), 0.0);
+    QCOMPARE(static_cast<double>(emptyCurve.Point(longest - 1).Y), 0.0);
+    QCOMPARE(static_cast<double>((pyCurves ? longCurve.Point(longest - 1).X : longCurve.Point(longest - 1).Y)),
+             double(longest - 1));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, emptyCurve.Point(longest));
+    if (!pyCurves) {
+        QCOMPARE(results_.Cases.size(), std::size_t(others + 1));
+        QCOMPARE(results_.Cases[0].Depth.size(), std::size_t(longest));
+        QCOMPARE(static_cast<double>(results_.Cases[0].Depth[std::size_t(longest) - 1]), 0.0);
+        QCOMPARE(static_cast<double>(results_.Cases[std::size_t(others)].Depth[std::size_t(longest) - 1]),
+                 double(longest - 1));
     }
 }
 

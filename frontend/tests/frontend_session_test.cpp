@@ -202,7 +202,9 @@ void SessionTest::resultsBelongToTheirSession()
         analysed.ReadResults(dir.filePath("absent.tx5p").toStdString());
         QFAIL("no error");
     } catch (const EInOutError& error) {
-        QCOMPARE(std::string(error.what()), std::string(PlotReadErrorMessage));
+        const std::string message = error.what();
+        QVERIFY2(message.starts_with(std::string(PlotReadErrorMessage) + "\r"), error.what());
+        QVERIFY2(message.find("absent.tx5p") != std::string::npos, error.what());
     }
 }
 
