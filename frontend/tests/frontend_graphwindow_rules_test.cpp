@@ -9,6 +9,7 @@
 #include "results/GraphWindowRules.h"
 #include "results/PltData.h"
 #include "graph_test_support.h"
+#include "output_file_support.h"
 
 #include <QFile>
 #include <QImage>
@@ -16,7 +17,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 using namespace truvex;
 
@@ -67,6 +73,9 @@ private slots:
     void printedLegendLeavesOutHiddenCurves();
     void saveAttributesDefaults();
     void pictureFiles();
+    void picturesCompleteOrAbsent_data();
+    void picturesCompleteOrAbsent();
+    void picturesLeaveSpecialFilesAlone();
 };
 
 void GraphWindowRulesTest::twentyFiveCurvesOpenWithTwentyActive()
@@ -462,6 +471,82 @@ void GraphWindowRulesTest::pictureFiles()
         const std::optional<std::string> failure = SaveGraphPictureFile(path(name), graph, size);
         QCOMPARE(failure.value_or("saved"), path(name).string() + " cannot be written: No such file or directory");
     }
+}
+
+void GraphWindowRulesTest::picturesCompleteOrAbsent_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"wall.bmp", "wall.png", "wall.svg", "wall.pdf"})
+        QTest::newRow(name) << name;
+}
+
+// A picture cut by a full disk or a file-size limit is never saved: the
+// failure names the file and the reason, an earlier picture stays as it
+// was, and nothing is left beside it.
+void GraphWindowRulesTest::picturesCompleteOrAbsent()
+{
+    QFETCH(QString, name);
+    TGraphPlot graph;
+    FillDeflections(graph, 3);
+    const TPictureSize size{432, 288, 96};
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    const std::filesystem::path file = folder / name.toStdString();
+    QVERIFY(!SaveGraphPictureFile(file, graph, size));
+    const auto whole = static_cast<rlim_t>(std::filesystem::file_size(file));
+    const auto content = [&] {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    const std::string earlier = content();
+    for (const rlim_t limit : {rlim_t(0), whole / 3, whole - 1}) {
+        {
+            const test::FileSizeLimit limited(limit);
+            QCOMPARE(SaveGraphPictureFile(file, graph, size).value_or("saved"),
+                     file.string() + " cannot be written: File too large");
+        }
+        QVERIFY2(content() == earlier, qPrintable(QString::number(limit)));
+        QCOMPARE(test::FolderNames(folder), std::vector<std::string>{file.filename().string()});
+    }
+    // Without an earlier picture there is none afterwards.
+    std::filesystem::remove(file);
+    {
+        const test::FileSizeLimit limited(whole / 2);
+        QVERIFY(SaveGraphPictureFile(file, graph, size));
+    }
+    QVERIFY(test::FolderNames(folder).empty());
+}
+
+// A folder, pipe or link in a picture's place is named and left alone; a
+// pipe is never opened (that would block).
+void GraphWindowRulesTest::picturesLeaveSpecialFilesAlone()
+{
+    TGraphPlot graph;
+    FillDeflections(graph, 3);
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    std::ofstream(folder / "other.png") << "someone else's";
+    std::filesystem::create_directory(folder / "folder.png");
+    QCOMPARE(mkfifo((folder / "pipe.svg").c_str(), 0644), 0);
+    std::filesystem::create_symlink("other.png", folder / "link.pdf");
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {{"folder.png", "is a folder; left alone"},
+                 {"pipe.svg", "is a pipe, device or socket; left alone"},
+                 {"link.pdf", "is a symbolic link; not written through it"}};
+    for (const auto& c : cases) {
+        const std::filesystem::path file = folder / c.name;
+        QCOMPARE(SaveGraphPictureFile(file, graph, {432, 288, 96}).value_or("saved"),
+                 file.string() + " " + c.reason);
+    }
+    QVERIFY(std::filesystem::is_directory(folder / "folder.png"));
+    QVERIFY(std::filesystem::is_fifo(folder / "pipe.svg"));
+    QVERIFY(std::filesystem::is_symlink(folder / "link.pdf"));
+    QCOMPARE(std::filesystem::file_size(folder / "other.png"), std::uintmax_t(14));
+    QCOMPARE(test::FolderNames(folder), (std::vector<std::string>{"folder.png", "link.pdf", "other.png", "pipe.svg"}));
 }
 
 QTEST_MAIN(GraphWindowRulesTest)

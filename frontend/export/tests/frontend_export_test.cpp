@@ -4,6 +4,7 @@
 #include "export/WorkbookExport.h"
 #include "export/WorkbookLayout.h"
 #include "graph_test_support.h"
+#include "output_file_support.h"
 #include "project_test_support.h"
 #include "results_test_support.h"
 
@@ -17,6 +18,7 @@
 
 #include <cstring>
 #include <limits>
+#include <thread>
 
 using namespace truvex;
 
@@ -328,6 +330,65 @@ private slots:
         }
         QCOMPARE(test::ReadFile(file), std::string("an earlier export"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"wall.xlsx"});
+    }
+
+    // A workbook cut by a full disk or a file-size limit is never put in
+    // place: an earlier one stays as it was, and nothing is left beside it.
+    void completeOrAbsent()
+    {
+        TResultGraphs graphs;
+        test::FillDeflections(graphs.pltDef, 4);
+        QTemporaryDir dir;
+        const std::filesystem::path file = dir.filePath("wall.xlsx").toStdString();
+        ExportWorkbook({&graphs.pltDef}, file);
+        const std::string earlier = test::ReadFile(file);
+        const auto whole = static_cast<rlim_t>(earlier.size());
+        for (const rlim_t limit : {rlim_t(0), whole / 3, whole - 1}) {
+            try {
+                const test::FileSizeLimit limited(limit);
+                ExportWorkbook({&graphs.pltDef}, file);
+                QFAIL(qPrintable("written under a limit of " + QString::number(limit)));
+            } catch (const EExportError& error) {
+                QVERIFY2(QString(error.what()).startsWith(Text(file.string())), error.what());
+            }
+            QVERIFY(test::ReadFile(file) == earlier);
+            QCOMPARE(test::FolderNames(file.parent_path()), std::vector<std::string>{"wall.xlsx"});
+        }
+    }
+
+    // Exports of one name at the same time that must not write over one
+    // another: exactly one writes the workbook, the other is told it exists.
+    void oneOfTwoAtOnce()
+    {
+        TResultGraphs graphs;
+        test::FillDeflections(graphs.pltDef, 3);
+        test::FillDeflections(graphs.pltMom, 5);
+        QTemporaryDir dir;
+        for (int round = 0; round < 4; ++round) {
+            const std::filesystem::path file = dir.filePath(QString("wall%1.xlsx").arg(round)).toStdString();
+            std::string outcomes[2];
+            const auto exportGraph = [&](int i, const TGraphPlot* graph) {
+                try {
+                    ExportWorkbook({graph}, file, TExistingFile::Keep);
+                    outcomes[i] = "written";
+                } catch (const EExportError& error) {
+                    outcomes[i] = error.what();
+                }
+            };
+            std::thread first(exportGraph, 0, &graphs.pltDef);
+            std::thread second(exportGraph, 1, &graphs.pltMom);
+            first.join();
+            second.join();
+            const std::string refused = file.string() + " exists already; not written over";
+            QVERIFY2((outcomes[0] == "written" && outcomes[1] == refused) ||
+                         (outcomes[1] == "written" && outcomes[0] == refused),
+                     (outcomes[0] + " / " + outcomes[1]).c_str());
+            // The workbook is the winner's, whole.
+            const int curves = outcomes[0] == "written" ? 3 : 5;
+            QCOMPARE(Sheet(ReadBack(file), "Page_1")["cells"].toObject()[QString("%1%2").arg(QChar('A' + 2 * curves - 2)).arg(4)].toString(),
+                     QString("Load #%1").arg(curves));
+        }
+        QCOMPARE(test::FolderNames(dir.path().toStdString()).size(), std::size_t(4));
     }
 
     // A folder that cannot take the file: the message names it.
