@@ -106,6 +106,10 @@ QString TMainForm::StatusText() const { return status_->text(); }
 
 void TMainForm::Guarded(const std::function<void()>& command)
 {
+    // A tool button or a shortcut leaves the focus where the user typed: the
+    // entry there is part of the project the command works on.
+    if (!CommitActiveChild())
+        return;
     try {
         command();
     } catch (const std::exception& error) {
@@ -304,11 +308,12 @@ void TMainForm::ProjectChanged()
 
 // ---- Child windows -----------------------------------------------------
 
-void TMainForm::CommitActiveChild()
+bool TMainForm::CommitActiveChild()
 {
     if (activeChild_)
         if (auto* child = dynamic_cast<TChildWindow*>(activeChild_->widget()))
-            child->CommitEntries();
+            return child->CommitEntries();
+    return true;
 }
 
 void TMainForm::SubWindowActivated(QMdiSubWindow* window)
@@ -365,7 +370,6 @@ void TMainForm::ShowModelDialog(Command command)
 
 void TMainForm::ShowStagedConstructionDialog(bool modal)
 {
-    CommitActiveChild();
     auto* dialog = new TDlgStage(session_.Project().StageCount,
                                  [this](QWidget* parent, const QString& text) { showInformation_(parent, text); }, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -502,7 +506,6 @@ void TMainForm::ShowInformation(const QString& text) { showInformation_(this, te
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    CommitActiveChild();
     bool mayClose = false;
     Guarded([this, &mayClose] { mayClose = files_.MayClose(); });
     if (!mayClose) {

@@ -22,6 +22,8 @@ TDataEdit::TDataEdit(QWidget* parent)
       maxVal_(std::numeric_limits<long double>::max())
 {
     setText(QStringLiteral("0"));
+    // A typed change has not been checked yet.
+    connect(this, &QLineEdit::textEdited, this, [this] { valid_ = false; });
 }
 
 void TDataEdit::SetIntegerOnly(bool integerOnly)

@@ -196,6 +196,11 @@ bool TTableGrid::CommitPending()
         const bool accepted = !holding_;
         refused_ = false;
         QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        if (!accepted) {
+            // The user goes on correcting the refused entry where it was typed.
+            SetCurrentDataCell(heldCell_);
+            editItem(currentItem());
+        }
         return accepted;
     }
     return RecommitHeld();

@@ -53,13 +53,14 @@ bool TModelDialog::FocusedEntryValid()
     return !field || field->IsValid() || field->ExitCheck();
 }
 
-void TModelDialog::CommitEntries()
+bool TModelDialog::CommitEntries()
 {
     if (!FocusedEntryValid()) {
         ShowAgain(this);
-        return;
+        return false;
     }
     Store();
+    return true;
 }
 
 void TModelDialog::closeEvent(QCloseEvent* event)

@@ -53,7 +53,7 @@ public:
     void LoadEntries() override;
     // Writes the values unless the focused field's entry is invalid; then
     // the dialog is made active again.
-    void CommitEntries() override;
+    bool CommitEntries() override;
     // False when the focused field holds an invalid entry (its message shown).
     bool FocusedEntryValid();
 

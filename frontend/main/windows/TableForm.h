@@ -37,7 +37,7 @@ public:
     QPushButton& DeleteButton() const { return *delete_; }
 
     // TChildWindow: commits the current cell.
-    void CommitEntries() override;
+    bool CommitEntries() override;
     // TTableWindow: the table closes its window.
     void CloseTableWindow() override;
     // The size that shows the caption rows and the data rows the window is
