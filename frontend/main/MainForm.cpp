@@ -64,6 +64,7 @@ TMainForm::TMainForm(std::unique_ptr<QSettings> store, QWidget* parent)
             [this](int index) { Guarded([this, index] { files_.OpenRecent(index); }); });
     connect(menus_, &TMainMenus::menuAboutToShow, this, &TMainForm::PrepareMenu);
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, &TMainForm::SubWindowActivated);
+    connect(this, &TMainForm::unitsChanged, this, &TMainForm::ShowUnitsInChildren);
     BuildShow3DMenu();
     ProjectChanged();
 }
@@ -184,7 +185,7 @@ void TMainForm::Execute(Command command)
     case C::HelpUsersManual:
     case C::HelpTechnicalManual: OpenHelpDocument(command); break;
     case C::HelpAbout: ShowAbout(); break;
-    case C::HelpCheckUpdates: QDesktopServices::openUrl(QUrl(UpdatePage)); break;
+    case C::HelpCheckUpdates: ShowInformation(UpdateCheckMessage(QDesktopServices::openUrl(QUrl(UpdatePage)))); break;
 
     case C::WindowCascade:
     case C::WindowArrangeIcons: ExecuteWindowCommand(command); break;
@@ -328,6 +329,13 @@ void TMainForm::SubWindowActivated(QMdiSubWindow* window)
             child->LoadEntries();
 }
 
+void TMainForm::ShowUnitsInChildren()
+{
+    for (QMdiSubWindow* window : mdiArea_->subWindowList())
+        if (auto* child = dynamic_cast<TChildWindow*>(window->widget()))
+            child->UnitsChanged();
+}
+
 void TMainForm::CloseChildWindows()
 {
     CommitActiveChild();
@@ -358,9 +366,6 @@ void TMainForm::ShowModelDialog(Command command)
             .ShowInformation = [this](QWidget* parent, const QString& text) { showInformation_(parent, text); },
         };
         TModelDialog* dialog = CreateModelDialog(command, project, std::move(links));
-        // The unit switch leaves the table dialogs alone: they show no values.
-        if (command == Command::DataWallProperties || command == Command::DataWallConfiguration)
-            connect(this, &TMainForm::unitsChanged, dialog, &TModelDialog::LoadEntries);
         open = AddChild(dialog);
         open->setWindowFlags(open->windowFlags() & ~Qt::WindowMaximizeButtonHint);
         dialog->LoadEntries();

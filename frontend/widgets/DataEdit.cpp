@@ -118,12 +118,14 @@ void TDataEdit::SetNumber(long double value)
     if (!loading_)
         value = std::clamp(value, minVal_, maxVal_);
     setText(FormatValue(value));
+    // A text wider than the field shows its leading digits.
+    setCursorPosition(0);
 }
 
 QString TDataEdit::FormatValue(long double value) const
 {
     if (!hex_)
-        return QString::fromStdString(FormatGeneral(value, 18));
+        return QString::fromStdString(FormatNumber(value));
     const long double rounded = std::nearbyint(value);
     std::int64_t whole = 0;
     if (rounded >= 9.2233720368547758e18L)

@@ -73,17 +73,19 @@ inline void TypeKeys(const QString& text)
     }
 }
 
-// A key with modifiers, such as a shortcut, pressed where the focus is.
+// A key with modifiers, such as a shortcut, pressed where the focus is (in
+// the active window when no control has it).
 inline void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
     QVERIFY(focus);
     QTest::keyClick(focus, key, modifiers);
     QApplication::processEvents();
 }
 
-// A menu item chosen by the keyboard: Alt and the menu's mnemonic, then the
-// items' mnemonics, one per level of submenu.
+// A menu item chosen by the keyboard: Alt and the menu's mnemonic, then keys
+// typed into the open menu (an item's mnemonic per level of submenu; a
+// mnemonic two items share selects the next of them, Return chooses it).
 inline void ChooseMenuItem(Qt::Key menu, std::initializer_list<Qt::Key> items)
 {
     PressKey(menu, Qt::AltModifier);

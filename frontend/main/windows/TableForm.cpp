@@ -113,6 +113,14 @@ void TTableForm::RowAction(void (TGridTable::*action)(int), bool append)
 
 bool TTableForm::CommitEntries() { return grid_->CommitPending(); }
 
+void TTableForm::UnitsChanged()
+{
+    if (!table_)
+        return;
+    grid_->Rebuild();
+    TableChanged();
+}
+
 void TTableForm::CloseTableWindow()
 {
     // The table may be on its way out: forget it before anything else.

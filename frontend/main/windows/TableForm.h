@@ -38,6 +38,8 @@ public:
 
     // TChildWindow: commits the current cell.
     bool CommitEntries() override;
+    // The cells and unit captions again, converted.
+    void UnitsChanged() override;
     // TTableWindow: the table closes its window.
     void CloseTableWindow() override;
     // The size that shows the caption rows and the data rows the window is
