@@ -287,7 +287,11 @@ void TMainForm::UpdateStates() { menus_->ApplyStates(CommandStates()); }
 
 void TMainForm::PrepareMenu(QMenu* menu)
 {
-    CommitActiveChild();
+    // An invalid pending entry keeps the user in it: the menu does not open.
+    if (!CommitActiveChild()) {
+        QMetaObject::invokeMethod(menu, &QMenu::close, Qt::QueuedConnection);
+        return;
+    }
     if (menu == menus_->Menu("&Options"))
         PrepareOptions(session_.Project());
     if (menu == menus_->Menu("&File"))

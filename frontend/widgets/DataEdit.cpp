@@ -182,8 +182,11 @@ void TDataEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
     // Only a move to another control of the window is an exit; switching to
-    // another window or opening a menu is not.
-    if (failing_ || event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+    // another window or opening a menu (the menu bar takes the focus when
+    // its menu is opened by the keyboard) is not.
+    const Qt::FocusReason reason = event->reason();
+    if (failing_ || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason
+        || reason == Qt::MenuBarFocusReason)
         return;
     ExitCheck();
 }

@@ -236,6 +236,7 @@ private slots:
         QTest::newRow("free height, Ctrl+S") << Entry::FreeHeight << Path::Shortcut << Command::FileSave << notEvaluated;
         QTest::newRow("free height, Run tool button")
             << Entry::FreeHeight << Path::ToolButton << Command::RunAnalysis << notEvaluated;
+        QTest::newRow("free height, File > Save") << Entry::FreeHeight << Path::Menu << Command::FileSave << notEvaluated;
         QTest::newRow("free height, Ctrl+Q") << Entry::FreeHeight << Path::Shortcut << Command::FileExit << notEvaluated;
         QTest::newRow("layer depth, Save tool button")
             << Entry::LayerDepth << Path::ToolButton << Command::FileSave << "3.5q is not a valid number.";
@@ -252,11 +253,20 @@ private slots:
         const std::string before = ReadFileContent(file);
         f.TypePending(entry, "3.5q");
         QWidget* child = f.window.MdiArea().activeSubWindow();
-        f.Give(path, command);
+        if (path == Path::Menu) {
+            // Opening the menu commits: the menu does not open.
+            PressKey(Qt::Key_F, Qt::AltModifier);
+            QVERIFY(QTest::qWaitForWindowActive(&f.window));
+            QVERIFY(!QApplication::activePopupWidget());
+        } else {
+            f.Give(path, command);
+        }
         QCOMPARE(f.messages, QStringList{message});
         QCOMPARE(ReadFileContent(file), before);
         QVERIFY(!std::filesystem::exists(SiblingFile(file, ReportExtension)));
         QVERIFY(f.window.isVisible());
+        if (path == Path::Menu)
+            return;  // the menu bar keeps the keyboard until Esc
         // The user corrects the entry where it was typed.
         auto* focus = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         QVERIFY(focus && child->isAncestorOf(focus));
