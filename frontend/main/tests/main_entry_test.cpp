@@ -180,7 +180,6 @@ private slots:
         QTest::addColumn<Command>("command");
         QTest::addColumn<Entry>("entry");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("saved");
         const struct {
             const char* name;
             Path path;
@@ -196,16 +195,15 @@ private slots:
             const char* name;
             Entry entry;
             const char* typed;
-            const char* saved;
         } entries[] = {
-            {"title", Entry::Title, "Quay wall", "Quay wall"},
-            {"free height", Entry::FreeHeight, "3.5", "3.5"},
-            {"layer depth", Entry::LayerDepth, "2.25", "2.25"},
+            {"title", Entry::Title, "Quay wall"},
+            {"free height", Entry::FreeHeight, "3.5"},
+            {"layer depth", Entry::LayerDepth, "2.25"},
         };
         for (const auto& command : commands)
             for (const auto& entry : entries)
                 QTest::addRow("%s, %s", command.name, entry.name)
-                    << command.path << command.command << entry.entry << entry.typed << entry.saved;
+                    << command.path << command.command << entry.entry << entry.typed;
     }
 
     void commandCommitsThePendingEntry()
@@ -214,12 +212,11 @@ private slots:
         QFETCH(Command, command);
         QFETCH(Entry, entry);
         QFETCH(QString, typed);
-        QFETCH(QString, saved);
         EntryWindow f;
         const std::string file = f.OpenExample(SiExample);
         f.TypePending(entry, typed);
         f.Give(path, command);
-        QCOMPARE(SavedValue(file, entry), saved.toStdString());
+        QCOMPARE(SavedValue(file, entry), typed.toStdString());
         if (command == Command::RunAnalysis)
             QCOMPARE(f.messages.join("|"), QString(CompletedMessage));
         else
