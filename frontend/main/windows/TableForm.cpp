@@ -111,7 +111,15 @@ void TTableForm::RowAction(void (TGridTable::*action)(int), bool append)
     TableChanged();
 }
 
-void TTableForm::CommitEntries() { grid_->CommitPending(); }
+bool TTableForm::CommitEntries() { return grid_->CommitPending(); }
+
+void TTableForm::UnitsChanged()
+{
+    if (!table_)
+        return;
+    grid_->Rebuild();
+    TableChanged();
+}
 
 void TTableForm::CloseTableWindow()
 {
