@@ -8,7 +8,8 @@
 namespace truvex {
 
 // Notes the first of SIGINT, SIGTERM and SIGHUP instead of ending the
-// program, and ignores SIGPIPE (output to a closed pipe then fails quietly
+// program (those the program was started with ignored stay ignored), and
+// ignores SIGPIPE (output to a closed pipe then fails quietly
 // instead of killing the program in the middle of its work).
 void catchStopSignals();
 
