@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <csignal>
@@ -288,12 +289,20 @@ TEST_F(KilledAtRandom, BatchLeavesEveryProjectOutputsOfOneRun)
         giveInputs(kill);
         const Call call = callRunner(arguments, tmp.path(), logs.path(), signal, delay);
         if (signal == SIGKILL) {
-            // Each file whole, even where the set awaits the next run.
+            // Each file whole; the three files of the engine one set, or
+            // the commit record that lets the next run finish the set.
             for (std::size_t p = 0; p < kProjects; ++p) {
-                const OutputSet found = outputsOf(folder.path() / ("p" + std::to_string(p) + ".tx5d"));
+                const fs::path project = folder.path() / ("p" + std::to_string(p) + ".tx5d");
+                const OutputSet found = outputsOf(project);
                 for (std::size_t k = 0; k < found.size(); ++k)
                     EXPECT_TRUE(found[k] == reference[p][0][k] || found[k] == reference[p][1][k])
                         << "p" << p << kOutputExtensions[k] << " is not whole";
+                const auto engineSetOf = [&](std::size_t input) {
+                    return std::equal(found.begin(), found.begin() + 3, reference[p][input].begin());
+                };
+                EXPECT_TRUE(engineSetOf(0) || engineSetOf(1) ||
+                            fs::exists(fs::path(project).replace_extension(".tx5o.commit")))
+                    << "p" << p << ": a mixed set without a commit record";
             }
             // The next run clears away what the killed one left.
             const Call next = callRunner(arguments, tmp.path(), logs.path());
