@@ -146,6 +146,8 @@ struct StopCase {
     const char* name;
 };
 
+void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
+
 class StopSignal : public testing::TestWithParam<StopCase> {};
 
 // Standard output is a pipe of one page that the test leaves unread: the
