@@ -27,6 +27,26 @@ struct RecordEntry {
     FileIdentity identity;
 };
 
+// The beginning of every record, written when a run takes it.
+std::string recordHeading() { return std::string(kRecordHeading) + '\0'; }
+
+// The rest of a complete record, written when the outputs are complete.
+std::string recordEntries(const std::vector<FinishedFile>& files)
+{
+    std::string text;
+    for (const FinishedFile& file : files) {
+        for (const std::string& field :
+             {file.target.string(), file.temporary.string(), std::to_string(file.identity.device),
+              std::to_string(file.identity.inode)}) {
+            text += field;
+            text += '\0';
+        }
+    }
+    text += kRecordEnd;
+    text += '\0';
+    return text;
+}
+
 // The entries of a complete record, or nothing when `text` is not one.
 std::optional<std::vector<RecordEntry>> parseRecord(std::string_view text)
 {
@@ -61,7 +81,7 @@ std::optional<std::vector<RecordEntry>> parseRecord(std::string_view text)
 // the heading and more.
 bool isStartOfRecord(std::string_view text)
 {
-    const std::string heading = std::string(kRecordHeading) + '\0';
+    const std::string heading = recordHeading();
     return heading.starts_with(text) || text.starts_with(heading);
 }
 
@@ -184,19 +204,7 @@ std::string inUseMessage(const std::filesystem::path& record)
 
 std::string commitRecordText(const std::vector<FinishedFile>& files)
 {
-    std::string text(kRecordHeading);
-    text += '\0';
-    for (const FinishedFile& file : files) {
-        for (const std::string& field :
-             {file.target.string(), file.temporary.string(), std::to_string(file.identity.device),
-              std::to_string(file.identity.inode)}) {
-            text += field;
-            text += '\0';
-        }
-    }
-    text += kRecordEnd;
-    text += '\0';
-    return text;
+    return recordHeading() + recordEntries(files);
 }
 
 OutputSet::OutputSet(const RunRequest& request)
@@ -273,8 +281,10 @@ std::optional<std::string> OutputSet::claimRecord()
     for (int attempt = 0; attempt < 4; ++attempt) {
         const int fd = ::open(record_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
+            // The record lies beside the report: what keeps it from being
+            // created there keeps the report too.
             if (errno != EEXIST)
-                return "CANNOT CREATE " + named("THE COMMIT RECORD", record_) + ": " + systemReason(errno);
+                return "CANNOT CREATE " + named(outputs_[0].what, outputs_[0].path) + ": " + systemReason(errno);
             const LeftRecord left = finishLeftRecord(record_, targets, project_);
             if (left == LeftRecord::NotARecord)
                 return "CANNOT REPLACE THE OUTPUTS: " + shownText(record_.string()) + " IS NOT A COMMIT RECORD";
@@ -291,7 +301,7 @@ std::optional<std::string> OutputSet::claimRecord()
             continue;
         }
         recordFd_ = fd;
-        if (!writeAllOf(fd, commitRecordText({}).substr(0, kRecordHeading.size() + 1))) {
+        if (!writeAllOf(fd, recordHeading())) {
             const std::string message = "CANNOT WRITE " + named("THE COMMIT RECORD", record_) + ": " + systemReason(errno);
             releaseRecord();
             return message;
@@ -317,8 +327,8 @@ std::optional<std::string> OutputSet::commit()
         finished_.push_back(std::move(*finished));
     }
 
-    // Step 1 completed: the record names the three files.
-    if (!writeAllOf(recordFd_, commitRecordText(finished_).substr(kRecordHeading.size() + 1))) {
+    // Step 2: the record names the three files.
+    if (!writeAllOf(recordFd_, recordEntries(finished_))) {
         const std::string message = "CANNOT WRITE " + named("THE COMMIT RECORD", record_) + ": " + systemReason(errno);
         removeFinished();
         releaseRecord();

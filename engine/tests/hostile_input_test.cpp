@@ -268,12 +268,16 @@ TEST(OutputFiles, ReadOnlyReportIsLeftAlone)
     test::TempDir folder;
     test::writeFile(folder / "wall.tx5d", smallWall());
     test::writeFile(folder / "wall.tx5o", "kept");
+    test::writeFile(folder / "wall.tx5p", "kept plot data");
+    test::writeFile(folder / "wall.tx5r", "kept notes");
     std::filesystem::permissions(folder / "wall.tx5o", std::filesystem::perms::owner_read);
     RunRequest request = requestForProject(folder / "wall.tx5d");
     request.workDir = folder.path();
     EXPECT_EQ(runProject(request).message,
               "CANNOT CREATE THE REPORT FILE " + request.reportFile.string() + ": PERMISSION DENIED");
     EXPECT_EQ(test::readFile(folder / "wall.tx5o"), "kept");
+    EXPECT_EQ(test::readFile(folder / "wall.tx5p"), "kept plot data");
+    EXPECT_EQ(test::readFile(folder / "wall.tx5r"), "kept notes");
 }
 
 }  // namespace

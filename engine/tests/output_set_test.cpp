@@ -105,6 +105,10 @@ std::vector<RefusedCase> refusedCases()
          [](const ProjectFolder& f) {
              return named("CANNOT CREATE THE RUN-NOTES FILE ", f / "absent" / "wall.tx5r", ": NO SUCH FILE OR DIRECTORY");
          }},
+        {"ReportInAMissingFolder", [](ProjectFolder& f) { f.request().reportFile = f / "absent" / "wall.tx5o"; },
+         [](const ProjectFolder& f) {
+             return named("CANNOT CREATE THE REPORT FILE ", f / "absent" / "wall.tx5o", ": NO SUCH FILE OR DIRECTORY");
+         }},
         {"ReportIsTheProject", [](ProjectFolder& f) { f.request().reportFile = f.request().projectFile; },
          [](const ProjectFolder& f) { return named("THE REPORT FILE ", f / "wall.tx5d", " IS THE PROJECT FILE"); }},
         {"PlotIsALinkToTheProject",
