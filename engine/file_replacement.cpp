@@ -1,10 +1,12 @@
 #include "file_replacement.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -12,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -34,12 +37,11 @@ std::filesystem::path candidateName(const std::filesystem::path& target, int att
 
 // The writer's process id when `name` is a temporary name of the file
 // called `targetName`: "<targetName>.part-<digits>-<digits>".
-std::optional<pid_t> temporaryWriter(const std::string& name, const std::string& targetName)
+std::optional<pid_t> temporaryWriter(std::string_view name, const std::string& targetName)
 {
-    const std::string prefix = targetName + kTemporaryMark;
-    if (!name.starts_with(prefix))
+    if (!name.starts_with(targetName) || !name.substr(targetName.size()).starts_with(kTemporaryMark))
         return std::nullopt;
-    const char* first = name.data() + prefix.size();
+    const char* first = name.data() + targetName.size() + std::string_view(kTemporaryMark).size();
     const char* const last = name.data() + name.size();
     pid_t writer = 0;
     const auto [afterId, idError] = std::from_chars(first, last, writer);
@@ -72,15 +74,24 @@ std::optional<FileIdentity> identityOf(const std::filesystem::path& path)
     return FileIdentity{status.st_dev, status.st_ino};
 }
 
-bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b)
+FileKey fileKeyOf(const std::filesystem::path& path)
 {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0)
+        return {FileIdentity{status.st_dev, status.st_ino}, {}};
     std::error_code error;
-    if (std::filesystem::equivalent(a, b, error) && !error)
-        return true;
-    std::error_code errorA, errorB;
-    const std::filesystem::path resolvedA = std::filesystem::weakly_canonical(std::filesystem::absolute(a, errorA), errorA);
-    const std::filesystem::path resolvedB = std::filesystem::weakly_canonical(std::filesystem::absolute(b, errorB), errorB);
-    return !errorA && !errorB && resolvedA == resolvedB;
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+    return {std::nullopt, error ? std::filesystem::path() : std::move(resolved)};
+}
+
+// A name that leads to a file and one that leads to none never name the
+// same file; two names of files that do not exist do when they resolve
+// alike.
+bool FileKey::isSameFileAs(const FileKey& other) const
+{
+    if (identity || other.identity)
+        return identity == other.identity;
+    return !resolved.empty() && resolved == other.resolved;
 }
 
 TemporaryFile createTemporaryBeside(const std::filesystem::path& target, int& error)
@@ -114,16 +125,36 @@ bool replaceFile(const std::filesystem::path& temporary, const std::filesystem::
     return std::rename(temporary.c_str(), target.c_str()) == 0;
 }
 
-void removeStaleTemporaries(const std::filesystem::path& target, const std::filesystem::path& keep)
+void removeStaleTemporaries(const std::vector<std::filesystem::path>& targets, const std::filesystem::path& keep)
 {
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    const std::string targetName = target.filename().string();
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
-         entry.increment(error)) {
-        const std::optional<pid_t> writer = temporaryWriter(entry->path().filename().string(), targetName);
-        if (writer && !isRunning(*writer) && !isSameFile(entry->path(), keep))
-            ::unlink(entry->path().c_str());   // a folder of that name stays
+    std::vector<std::filesystem::path> folders;
+    for (const std::filesystem::path& target : targets) {
+        const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+        if (std::find(folders.begin(), folders.end(), folder) != folders.end())
+            continue;
+        folders.push_back(folder);
+        std::vector<std::string> names;
+        for (const std::filesystem::path& other : targets)
+            if ((other.has_parent_path() ? other.parent_path() : ".") == folder)
+                names.push_back(other.filename().string());
+
+        // Read with the system's calls: a folder of many projects is read
+        // for every run, and building a path for each entry costs more than
+        // reading it.
+        DIR* const listing = ::opendir(folder.c_str());
+        if (!listing)
+            continue;
+        while (const dirent* entry = ::readdir(listing)) {
+            for (const std::string& name : names) {
+                const std::optional<pid_t> writer = temporaryWriter(entry->d_name, name);
+                if (!writer || isRunning(*writer))
+                    continue;
+                const std::filesystem::path path = folder / entry->d_name;
+                if (!isSameFile(path, keep))
+                    ::unlink(path.c_str());   // a folder of that name stays
+            }
+        }
+        ::closedir(listing);
     }
 }
 

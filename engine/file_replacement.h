@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace truvex {
 
@@ -32,10 +33,24 @@ struct FileIdentity {
 // followed), or nothing when there is none.
 std::optional<FileIdentity> identityOf(const std::filesystem::path& path);
 
+// What tells whether two names lead to one file: the file the name leads
+// to (symbolic links followed), or for a file that does not exist yet the
+// name as it would resolve.
+struct FileKey {
+    std::optional<FileIdentity> identity;
+    std::filesystem::path resolved;   // set only when there is no file
+
+    bool isSameFileAs(const FileKey& other) const;
+};
+
+FileKey fileKeyOf(const std::filesystem::path& path);
+
 // Whether the two names lead to one file: the same file by a symbolic link
-// or a hard link, or the same name spelt another way. Names of files that do
-// not exist yet are compared as they would resolve.
-bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+// or a hard link, or the same name spelt another way.
+inline bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    return fileKeyOf(a).isSameFileAs(fileKeyOf(b));
+}
 
 struct TemporaryFile {
     std::filesystem::path path;
@@ -53,8 +68,9 @@ TemporaryFile createTemporaryBeside(const std::filesystem::path& target, int& er
 // old text. False (with errno set) when the file system refuses.
 bool replaceFile(const std::filesystem::path& temporary, const std::filesystem::path& target);
 
-// Removes the temporaries of `target` whose writers have ended, except
-// `keep` (the project file, which is never removed whatever its name).
-void removeStaleTemporaries(const std::filesystem::path& target, const std::filesystem::path& keep);
+// Removes the temporaries of the `targets` whose writers have ended, except
+// `keep` (the project file, which is never removed whatever its name). Each
+// folder is read once.
+void removeStaleTemporaries(const std::vector<std::filesystem::path>& targets, const std::filesystem::path& keep);
 
 }  // namespace truvex

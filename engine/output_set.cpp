@@ -27,6 +27,26 @@ struct RecordEntry {
     FileIdentity identity;
 };
 
+// The beginning of every record, written when a run takes it.
+std::string recordHeading() { return std::string(kRecordHeading) + '\0'; }
+
+// The rest of a complete record, written when the outputs are complete.
+std::string recordEntries(const std::vector<FinishedFile>& files)
+{
+    std::string text;
+    for (const FinishedFile& file : files) {
+        for (const std::string& field :
+             {file.target.string(), file.temporary.string(), std::to_string(file.identity.device),
+              std::to_string(file.identity.inode)}) {
+            text += field;
+            text += '\0';
+        }
+    }
+    text += kRecordEnd;
+    text += '\0';
+    return text;
+}
+
 // The entries of a complete record, or nothing when `text` is not one.
 std::optional<std::vector<RecordEntry>> parseRecord(std::string_view text)
 {
@@ -55,6 +75,14 @@ std::optional<std::vector<RecordEntry>> parseRecord(std::string_view text)
         entries.push_back(std::move(entry));
     }
     return entries;
+}
+
+// Whether `text` is the beginning of a record: a part of its heading, or
+// the heading and more.
+bool isStartOfRecord(std::string_view text)
+{
+    const std::string heading = recordHeading();
+    return heading.starts_with(text) || text.starts_with(heading);
 }
 
 // Reads all of a small file; nothing when it is longer than a record.
@@ -117,8 +145,11 @@ void finishEntry(const RecordEntry& entry, const std::filesystem::path& project)
 
 enum class LeftRecord { Absent, Finished, InUse, NotARecord };
 
-// Finishes the commit record at `record` when its writer has ended.
-LeftRecord finishLeftRecord(const std::filesystem::path& record, const std::filesystem::path& project)
+// Finishes the commit record at `record` when its writer has ended, and
+// removes the temporaries of ended writers beside the recorded targets and
+// `targets`.
+LeftRecord finishLeftRecord(const std::filesystem::path& record, std::vector<std::filesystem::path> targets,
+                            const std::filesystem::path& project)
 {
     // Another run may finish the same record at the same time; the one that
     // takes its lock second finds its name gone or given to a new record.
@@ -141,12 +172,17 @@ LeftRecord finishLeftRecord(const std::filesystem::path& record, const std::file
         }
         const std::optional<std::string> text = readSmallFile(fd);
         const std::optional<std::vector<RecordEntry>> entries = text ? parseRecord(*text) : std::nullopt;
-        if (!entries) {
+        // A record cut short was left by a run killed before its outputs
+        // were complete: nothing was replaced, only its temporaries go.
+        if (!entries && !(text && isStartOfRecord(*text))) {
             ::close(fd);
             return LeftRecord::NotARecord;
         }
-        for (const RecordEntry& entry : *entries)
+        for (const RecordEntry& entry : entries.value_or(std::vector<RecordEntry>{})) {
             finishEntry(entry, project);
+            targets.push_back(entry.target);
+        }
+        removeStaleTemporaries(targets, project);
         ::unlink(record.c_str());
         ::close(fd);
         return LeftRecord::Finished;
@@ -164,28 +200,11 @@ std::string inUseMessage(const std::filesystem::path& record)
     return "THE OUTPUTS ARE BEING REPLACED BY ANOTHER RUN (" + named("COMMIT RECORD", record) + ")";
 }
 
-std::string notARecordMessage(const std::filesystem::path& record)
-{
-    return "CANNOT REPLACE THE OUTPUTS: " + shownText(record.string()) + " IS NOT A COMMIT RECORD";
-}
-
 }  // namespace
 
 std::string commitRecordText(const std::vector<FinishedFile>& files)
 {
-    std::string text(kRecordHeading);
-    text += '\0';
-    for (const FinishedFile& file : files) {
-        for (const std::string& field :
-             {file.target.string(), file.temporary.string(), std::to_string(file.identity.device),
-              std::to_string(file.identity.inode)}) {
-            text += field;
-            text += '\0';
-        }
-    }
-    text += kRecordEnd;
-    text += '\0';
-    return text;
+    return recordHeading() + recordEntries(files);
 }
 
 OutputSet::OutputSet(const RunRequest& request)
@@ -202,6 +221,7 @@ OutputSet::~OutputSet()
     for (Output& output : outputs_)
         output.file.discard();
     removeFinished();
+    releaseRecord();
 }
 
 std::filesystem::path OutputSet::recordFor(const std::filesystem::path& reportFile)
@@ -222,12 +242,15 @@ std::optional<std::string> OutputSet::namingProblem() const
                            {outputs_[1].path, outputs_[1].what},
                            {outputs_[2].path, outputs_[2].what},
                            {record_, "THE COMMIT RECORD OF THE OUTPUTS"}};
-    for (const Named& file : files)
+    std::vector<FileKey> keys;
+    for (const Named& file : files) {
         if (file.path.empty())
             return std::string(file.what) + " HAS NO NAME";
-    for (std::size_t i = 1; i < std::size(files); ++i)
+        keys.push_back(fileKeyOf(file.path));
+    }
+    for (std::size_t i = 1; i < keys.size(); ++i)
         for (std::size_t j = 0; j < i; ++j)
-            if (isSameFile(files[i].path, files[j].path))
+            if (keys[i].isSameFileAs(keys[j]))
                 return named(files[i].what, files[i].path) + " IS " + files[j].what;
     return std::nullopt;
 }
@@ -236,20 +259,56 @@ std::optional<std::string> OutputSet::open()
 {
     if (std::optional<std::string> problem = namingProblem())
         return problem;
-    if (finishLeftRecord(record_, project_) == LeftRecord::NotARecord)
-        return notARecordMessage(record_);
-    removeStaleTemporaries(record_, project_);
-    for (const Output& output : outputs_)
-        removeStaleTemporaries(output.path, project_);
+    if (std::optional<std::string> problem = claimRecord())
+        return problem;
     for (Output& output : outputs_)
         if (!output.file.open(output.path)) {
             const std::string message = "CANNOT CREATE " + named(output.what, output.path) + ": " +
                                         output.file.problem();
             for (Output& opened : outputs_)
                 opened.file.discard();
+            releaseRecord();
             return message;
         }
     return std::nullopt;
+}
+
+// Step 1 of the protocol: the record, created, locked and headed, or the
+// message of why it cannot be.
+std::optional<std::string> OutputSet::claimRecord()
+{
+    const std::vector<std::filesystem::path> targets = {outputs_[0].path, outputs_[1].path, outputs_[2].path};
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const int fd = ::open(record_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            // The record lies beside the report: what keeps it from being
+            // created there keeps the report too.
+            if (errno != EEXIST)
+                return "CANNOT CREATE " + named(outputs_[0].what, outputs_[0].path) + ": " + systemReason(errno);
+            const LeftRecord left = finishLeftRecord(record_, targets, project_);
+            if (left == LeftRecord::NotARecord)
+                return "CANNOT REPLACE THE OUTPUTS: " + shownText(record_.string()) + " IS NOT A COMMIT RECORD";
+            if (left == LeftRecord::InUse)
+                return inUseMessage(record_);
+            continue;
+        }
+        // Another run may have found the new, still empty record unlocked
+        // and removed it as left over: then this run starts again.
+        struct stat status {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &status) != 0 ||
+            identityOf(record_) != FileIdentity{status.st_dev, status.st_ino}) {
+            ::close(fd);
+            continue;
+        }
+        recordFd_ = fd;
+        if (!writeAllOf(fd, recordHeading())) {
+            const std::string message = "CANNOT WRITE " + named("THE COMMIT RECORD", record_) + ": " + systemReason(errno);
+            releaseRecord();
+            return message;
+        }
+        return std::nullopt;
+    }
+    return inUseMessage(record_);
 }
 
 std::optional<std::string> OutputSet::commit()
@@ -262,15 +321,18 @@ std::optional<std::string> OutputSet::commit()
             for (Output& other : outputs_)
                 other.file.discard();
             removeFinished();
+            releaseRecord();
             return message;
         }
         finished_.push_back(std::move(*finished));
     }
 
-    int recordFd = -1;
-    if (std::optional<std::string> problem = lockAndLinkRecord(recordFd)) {
+    // Step 2: the record names the three files.
+    if (!writeAllOf(recordFd_, recordEntries(finished_))) {
+        const std::string message = "CANNOT WRITE " + named("THE COMMIT RECORD", record_) + ": " + systemReason(errno);
         removeFinished();
-        return problem;
+        releaseRecord();
+        return message;
     }
     for (std::size_t i = 0; i < finished_.size(); ++i)
         if (!replaceFile(finished_[i].temporary, finished_[i].target)) {
@@ -279,55 +341,22 @@ std::optional<std::string> OutputSet::commit()
             const std::string message =
                 "CANNOT REPLACE " + named(outputs_[i].what, outputs_[i].path) + ": " + systemReason(errno);
             finished_.clear();
-            ::close(recordFd);
+            ::close(recordFd_);
+            recordFd_ = -1;
             return message;
         }
     finished_.clear();
-    ::unlink(record_.c_str());
-    ::close(recordFd);
+    releaseRecord();
     return std::nullopt;
 }
 
-// Step 1 of the protocol: on success `recordFd` holds the record's lock.
-std::optional<std::string> OutputSet::lockAndLinkRecord(int& recordFd)
+void OutputSet::releaseRecord()
 {
-    int error = 0;
-    const TemporaryFile written = createTemporaryBeside(record_, error);
-    if (written.fd < 0)
-        return "CANNOT WRITE " + named("THE COMMIT RECORD", record_) + ": " + systemReason(error);
-    // The record is locked before it has its name, so that no one finds it
-    // unlocked while this run goes on.
-    if (::flock(written.fd, LOCK_EX | LOCK_NB) != 0 || !writeAllOf(written.fd, commitRecordText(finished_))) {
-        const std::string message = "CANNOT WRITE " + named("THE COMMIT RECORD", record_) + ": " + systemReason(errno);
-        ::close(written.fd);
-        ::unlink(written.path.c_str());
-        return message;
-    }
-    std::optional<std::string> problem;
-    for (int attempt = 0;; ++attempt) {
-        if (::link(written.path.c_str(), record_.c_str()) == 0)
-            break;
-        if (errno != EEXIST) {
-            problem = "CANNOT WRITE " + named("THE COMMIT RECORD", record_) + ": " + systemReason(errno);
-            break;
-        }
-        const LeftRecord left = finishLeftRecord(record_, project_);
-        if (left == LeftRecord::NotARecord) {
-            problem = notARecordMessage(record_);
-            break;
-        }
-        if (left == LeftRecord::InUse || attempt == 3) {
-            problem = inUseMessage(record_);
-            break;
-        }
-    }
-    ::unlink(written.path.c_str());
-    if (problem) {
-        ::close(written.fd);
-        return problem;
-    }
-    recordFd = written.fd;
-    return std::nullopt;
+    if (recordFd_ < 0)
+        return;
+    ::unlink(record_.c_str());
+    ::close(recordFd_);
+    recordFd_ = -1;
 }
 
 void OutputSet::removeFinished()

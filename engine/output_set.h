@@ -3,33 +3,39 @@
 // cannot finish all three leaves the previous three as they were.
 //
 // Each output is written to a temporary file beside its target
-// ("<target>.part-<process id>-<number>"). When all three are complete they
-// are put in place by this protocol:
+// ("<target>.part-<process id>-<number>"). A run holds a commit record,
+// "<report>.commit" beside the report, from before its first temporary
+// until its outputs are in place:
 //
-//  1. A commit record is written under a temporary name beside the report,
-//     locked with flock, and linked to its name "<report>.commit"; the link
-//     fails if a record is there already. The record names each target, its
-//     temporary, and the temporary's device and inode.
-//  2. The three temporaries are put in their targets' places (replaceFile).
-//  3. The record is removed; its lock ends when its descriptor is closed.
+//  1. open(): the record is created (only if none is there), locked with
+//     flock, and given its heading "TRUVEX OUTPUT SET 1".
+//  2. commit(), once all three temporaries are complete: the record is
+//     completed with each target, its temporary, the temporary's device and
+//     inode, and "END".
+//  3. The three temporaries are put in their targets' places (replaceFile).
+//  4. The record is removed and its lock released. A run that ends without
+//     committing removes its temporaries and its record instead.
 //
-// A record is locked for as long as its writer runs, so a record whose lock
-// can be taken was left by a run that was killed between steps 1 and 3.
-// Before it writes anything, a run finishes such a record: each target that
-// does not yet hold its recorded file gets it, and the record goes. The
-// device and inode tell which file is which whatever names they carry at the
-// moment of the kill (replaceFile swaps the new file with the old one, which
-// then lies under the temporary name until it is removed). Then the run
-// removes the temporaries of its four files whose writers have ended.
+// A record stays locked for as long as its run goes on, so a record whose
+// lock can be taken was left by a run that was killed. A run that finds one
+// finishes it before it writes anything: a complete record (killed in step
+// 3 or 4) gives each target that does not yet hold its recorded file that
+// file; a record cut short (killed in step 1 or 2) means nothing was
+// replaced. The device and inode tell which file is which whatever names
+// they carry at the moment of the kill (replaceFile swaps the new file with
+// the old one, which then lies under the temporary name until it is
+// removed). Then the run removes the temporaries of ended writers beside
+// the targets, and the record. Only then are folders read for leftovers, so
+// ordinary runs list no folder.
 //
 // So after the next run of a project, a run killed at any point has left
-// either its old set (killed before step 1) or its new one, and no
-// temporaries. A record of a live run is left to that run: a run that must
-// commit while another holds the record reports a file error. A file in the
-// record's place that is no commit record is never touched: the run
-// reports it and writes nothing. The files are not synced to the disk: the
-// protocol holds when the process is killed, not when the machine loses
-// power.
+// either its old set or its new one, and no temporaries. One run at a time
+// writes a project's outputs: a run that finds the record of a live run
+// reports a file error and writes nothing. A file in the record's place
+// that is no commit record is never touched: the run reports it and writes
+// nothing. The record needs no hard links, so this works on any local file
+// system. Nothing is synced to the disk: the protocol holds when the
+// process is killed, not when the machine loses power.
 #pragma once
 
 #include "truvex/engine.h"
@@ -57,9 +63,10 @@ public:
     OutputSet& operator=(const OutputSet&) = delete;
 
     // Refuses outputs without a name, in the project's place or in each
-    // other's, finishes a record left by a killed run, clears the dead
-    // runs' temporaries and opens the three outputs. The message of a
-    // failure, or nothing; after a failure nothing has been written.
+    // other's, finishes a record left by a killed run (and clears its
+    // temporaries), takes the record and opens the three outputs. The
+    // message of a failure, or nothing; after a failure no output has been
+    // written.
     std::optional<std::string> open();
 
     // Puts the three outputs in place together. The message of a failure,
@@ -82,13 +89,15 @@ private:
     };
 
     std::optional<std::string> namingProblem() const;
-    std::optional<std::string> lockAndLinkRecord(int& recordFd);
+    std::optional<std::string> claimRecord();
+    void releaseRecord();
     void removeFinished();
 
     std::filesystem::path project_;
     std::filesystem::path record_;
     std::array<Output, 3> outputs_;
     std::vector<FinishedFile> finished_;   // temporaries written and closed, not yet in place
+    int recordFd_ = -1;                    // the commit record, locked, while this run holds it
 };
 
 }  // namespace truvex

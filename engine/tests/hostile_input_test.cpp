@@ -1,6 +1,8 @@
 // Hostile and absurd input: every run ends with a message naming the cause,
 // bounded in time, with no NaN or Infinity in its files, and the files it
 // does not own (the project, previous results, files behind links) intact.
+#include "earth_pressure.h"
+#include "py_profile.h"
 #include "test_support.h"
 #include "text_output.h"
 
@@ -182,6 +184,29 @@ INSTANTIATE_TEST_SUITE_P(
         ProjectPathCase{"Missing", [](const auto&) {}, "IT DOES NOT EXIST"}),
     [](const testing::TestParamInfo<ProjectPathCase>& info) { return info.param.name; });
 
+// A FIFO in the place of a scratch file would block its writer or reader
+// for ever: the run ends at once with an error in its report.
+TEST(ScratchFiles, FifoInTheirPlaceEndsTheRunWithoutWaiting)
+{
+    const struct {
+        const char* name;
+        const char* message;
+    } cases[] = {{kPressureFileName, "     ERROR -- CANNOT WRITE THE PRESSURE FILE "},
+                 {kCurveFileName, "     ERROR -- CANNOT CREATE THE P-Y CURVE FILE "}};
+    for (const auto& c : cases) {
+        test::TempDir folder;
+        std::filesystem::copy_file(
+            std::filesystem::path(TRUVEX_EXAMPLES_DIR) / "bored-pile-wall-seven-soil-types-si.tx5d", folder / "wall.tx5d");
+        ASSERT_EQ(mkfifo((folder / c.name).c_str(), 0600), 0);
+        RunRequest request = requestForProject(folder / "wall.tx5d");
+        request.workDir = folder.path();
+        const RunSummary summary = runProject(request);
+        EXPECT_EQ(summary.status, RunSummary::Status::InputError) << c.name;
+        EXPECT_EQ("     " + summary.message, c.message + (folder / c.name).string()) << c.name;
+        EXPECT_NE(test::readFile(request.reportFile).find(c.message), std::string::npos) << c.name;
+    }
+}
+
 // Outputs in the project's place are never written at all.
 TEST(OutputFiles, OutputInTheProjectsPlaceWritesNothing)
 {
@@ -243,12 +268,16 @@ TEST(OutputFiles, ReadOnlyReportIsLeftAlone)
     test::TempDir folder;
     test::writeFile(folder / "wall.tx5d", smallWall());
     test::writeFile(folder / "wall.tx5o", "kept");
+    test::writeFile(folder / "wall.tx5p", "kept plot data");
+    test::writeFile(folder / "wall.tx5r", "kept notes");
     std::filesystem::permissions(folder / "wall.tx5o", std::filesystem::perms::owner_read);
     RunRequest request = requestForProject(folder / "wall.tx5d");
     request.workDir = folder.path();
     EXPECT_EQ(runProject(request).message,
               "CANNOT CREATE THE REPORT FILE " + request.reportFile.string() + ": PERMISSION DENIED");
     EXPECT_EQ(test::readFile(folder / "wall.tx5o"), "kept");
+    EXPECT_EQ(test::readFile(folder / "wall.tx5p"), "kept plot data");
+    EXPECT_EQ(test::readFile(folder / "wall.tx5r"), "kept notes");
 }
 
 }  // namespace

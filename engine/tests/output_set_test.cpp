@@ -105,6 +105,10 @@ std::vector<RefusedCase> refusedCases()
          [](const ProjectFolder& f) {
              return named("CANNOT CREATE THE RUN-NOTES FILE ", f / "absent" / "wall.tx5r", ": NO SUCH FILE OR DIRECTORY");
          }},
+        {"ReportInAMissingFolder", [](ProjectFolder& f) { f.request().reportFile = f / "absent" / "wall.tx5o"; },
+         [](const ProjectFolder& f) {
+             return named("CANNOT CREATE THE REPORT FILE ", f / "absent" / "wall.tx5o", ": NO SUCH FILE OR DIRECTORY");
+         }},
         {"ReportIsTheProject", [](ProjectFolder& f) { f.request().reportFile = f.request().projectFile; },
          [](const ProjectFolder& f) { return named("THE REPORT FILE ", f / "wall.tx5d", " IS THE PROJECT FILE"); }},
         {"PlotIsALinkToTheProject",
@@ -241,9 +245,9 @@ pid_t endedProcessId()
 }
 
 enum class KilledAt {
-    WritingTheOutputs,        // two of three temporaries written
-    WritingTheRecord,         // all three, and the record under its temporary name
-    AfterTheRecord,           // the record in place, nothing replaced
+    WritingTheOutputs,        // the record headed, two of three temporaries written
+    CompletingTheRecord,      // all three, and the record half complete
+    AfterTheRecord,           // the record complete, nothing replaced
     SwappingTheReport,        // the report swapped, its old text under the temporary name
     AfterTheReport,           // the report replaced
     AfterThePlot,             // report and plot replaced
@@ -276,14 +280,11 @@ void leaveKilledRun(ProjectFolder& folder, pid_t writer, KilledAt point)
         test::writeFile(temporary, kKilledRunsSet[i]);
         files.push_back({temporary, targets[i], *identityOf(temporary)});
     }
-    if (point == KilledAt::WritingTheOutputs)
-        return;
     const Path record = OutputSet::recordFor(request.reportFile);
     const std::string text = commitRecordText(files);
-    if (point == KilledAt::WritingTheRecord) {
-        Path temporary = record;
-        temporary += ".part-" + std::to_string(writer) + "-7";
-        test::writeFile(temporary, text.substr(0, text.size() / 2));
+    if (point == KilledAt::WritingTheOutputs || point == KilledAt::CompletingTheRecord) {
+        const std::size_t heading = text.find('\0') + 1;
+        test::writeFile(record, text.substr(0, point == KilledAt::WritingTheOutputs ? heading : text.size() / 2));
         return;
     }
     test::writeFile(record, text);
@@ -332,7 +333,7 @@ TEST_P(KilledRunTest, NextRunReplacesTheSetAndLeavesNothingElse)
 INSTANTIATE_TEST_SUITE_P(
     Points, KilledRunTest,
     testing::Values(KilledCase{"WritingTheOutputs", KilledAt::WritingTheOutputs, false},
-                    KilledCase{"WritingTheRecord", KilledAt::WritingTheRecord, false},
+                    KilledCase{"CompletingTheRecord", KilledAt::CompletingTheRecord, false},
                     KilledCase{"AfterTheRecord", KilledAt::AfterTheRecord, true},
                     KilledCase{"SwappingTheReport", KilledAt::SwappingTheReport, true},
                     KilledCase{"AfterTheReport", KilledAt::AfterTheReport, true},
