@@ -123,7 +123,7 @@ std::vector<CliCase> cliCases()
         {"JsonOfARunThatStopped",
          [sand](const fs::path& dir) {
              std::string noFriction = sand;
-             for (std::size_t at; (at = noFriction.find("  32 ")) != std::string::npos;)
+             for (std::size_t at; (at = noFriction.find("  36 ")) != std::string::npos;)
                  noFriction.replace(at, 5, "  0 ");
              writeFile(dir / "wall.tx5d", noFriction);
          },
