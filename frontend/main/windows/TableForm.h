@@ -46,6 +46,8 @@ public:
 
 signals:
     void subTableRequested(TGridTable& subTable, bool modal);
+    // Rows were added or inserted: the window may show more of them.
+    void rowsAdded();
     void editFileRequested(const QString& fileName);
 
 protected:
