@@ -249,16 +249,16 @@ const std::string kSandCantilever = (kExamples / "cantilever-sheet-pile-sand-eng
 
 TEST(Sweep, ShorterEmbedmentGivesLargerHeadDeflection)
 {
-    // 24 increments of 6 in are free; the wall is embedded 28 to 40
+    // 24 increments of 6 in are free; the wall is embedded 22 to 34
     // increments, short of the embedment below which it stays fixed.
     const ScratchFolder folder;
-    const SweepRun run = runSweep(folder, {"--sweep", "increments=64:52:-2", kSandCantilever});
+    const SweepRun run = runSweep(folder, {"--sweep", "increments=58:46:-2", kSandCantilever});
     ASSERT_EQ(run.status, 0) << run.errors;
     ASSERT_EQ(run.rows.size(), 7u);
-    EXPECT_EQ(column(run.rows, "increments"), (std::vector<double>{64, 62, 60, 58, 56, 54, 52}));
+    EXPECT_EQ(column(run.rows, "increments"), (std::vector<double>{58, 56, 54, 52, 50, 48, 46}));
     const std::vector<double> head = column(run.rows, "head_deflection [IN]");
     for (std::size_t i = 1; i < head.size(); ++i)
-        EXPECT_GT(head[i], head[i - 1]) << "increments " << 64 - 2 * i;
+        EXPECT_GT(head[i], head[i - 1]) << "increments " << 58 - 2 * i;
 }
 
 TEST(Sweep, DeeperExcavationGivesLargerHeadDeflectionAndMoment)

@@ -71,6 +71,7 @@ TMainForm::TMainForm(std::unique_ptr<QSettings> store, QWidget* parent)
             [this](int index) { Guarded([this, index] { files_.OpenRecent(index); }); });
     connect(menus_, &TMainMenus::menuAboutToShow, this, &TMainForm::PrepareMenu);
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, &TMainForm::SubWindowActivated);
+    connect(this, &TMainForm::unitsChanged, this, &TMainForm::ShowUnitsInChildren);
     BuildShow3DMenu();
     ProjectChanged();
 }
@@ -113,6 +114,10 @@ QString TMainForm::StatusText() const { return status_->text(); }
 
 void TMainForm::Guarded(const std::function<void()>& command)
 {
+    // A tool button or a shortcut leaves the focus where the user typed: the
+    // entry there is part of the project the command works on.
+    if (!CommitActiveChild())
+        return;
     try {
         command();
     } catch (const std::exception& error) {
@@ -187,7 +192,7 @@ void TMainForm::Execute(Command command)
     case C::HelpUsersManual:
     case C::HelpTechnicalManual: OpenHelpDocument(command); break;
     case C::HelpAbout: ShowAbout(); break;
-    case C::HelpCheckUpdates: QDesktopServices::openUrl(QUrl(UpdatePage)); break;
+    case C::HelpCheckUpdates: ShowInformation(UpdateCheckMessage(QDesktopServices::openUrl(QUrl(UpdatePage)))); break;
 
     case C::WindowCascade:
     case C::WindowArrangeIcons: ExecuteWindowCommand(command); break;
@@ -289,7 +294,11 @@ void TMainForm::UpdateStates() { menus_->ApplyStates(CommandStates()); }
 
 void TMainForm::PrepareMenu(QMenu* menu)
 {
-    CommitActiveChild();
+    // An invalid pending entry keeps the user in it: the menu does not open.
+    if (!CommitActiveChild()) {
+        QMetaObject::invokeMethod(menu, &QMenu::close, Qt::QueuedConnection);
+        return;
+    }
     if (menu == menus_->Menu("&Options"))
         PrepareOptions(session_.Project());
     if (menu == menus_->Menu("&File"))
@@ -311,11 +320,12 @@ void TMainForm::ProjectChanged()
 
 // ---- Child windows -----------------------------------------------------
 
-void TMainForm::CommitActiveChild()
+bool TMainForm::CommitActiveChild()
 {
     if (activeChild_)
         if (auto* child = dynamic_cast<TChildWindow*>(activeChild_->widget()))
-            child->CommitEntries();
+            return child->CommitEntries();
+    return true;
 }
 
 void TMainForm::SubWindowActivated(QMdiSubWindow* window)
@@ -328,6 +338,13 @@ void TMainForm::SubWindowActivated(QMdiSubWindow* window)
     if (window)
         if (auto* child = dynamic_cast<TChildWindow*>(window->widget()))
             child->LoadEntries();
+}
+
+void TMainForm::ShowUnitsInChildren()
+{
+    for (QMdiSubWindow* window : mdiArea_->subWindowList())
+        if (auto* child = dynamic_cast<TChildWindow*>(window->widget()))
+            child->UnitsChanged();
 }
 
 void TMainForm::CloseChildWindows()
@@ -366,9 +383,6 @@ void TMainForm::ShowModelDialog(Command command)
             .ShowInformation = [this](QWidget* parent, const QString& text) { showInformation_(parent, text); },
         };
         TModelDialog* dialog = CreateModelDialog(command, project, std::move(links));
-        // The unit switch leaves the table dialogs alone: they show no values.
-        if (command == Command::DataWallProperties || command == Command::DataWallConfiguration)
-            connect(this, &TMainForm::unitsChanged, dialog, &TModelDialog::LoadEntries);
         // Filled before it is sized: its fields take the room they need.
         dialog->LoadEntries();
         open = AddChild(dialog, ChildKind::Dialog);
@@ -378,7 +392,6 @@ void TMainForm::ShowModelDialog(Command command)
 
 void TMainForm::ShowStagedConstructionDialog(bool modal)
 {
-    CommitActiveChild();
     auto* dialog = new TDlgStage(session_.Project().StageCount,
                                  [this](QWidget* parent, const QString& text) { showInformation_(parent, text); }, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -515,7 +528,6 @@ void TMainForm::ShowInformation(const QString& text) { showInformation_(this, te
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    CommitActiveChild();
     bool mayClose = false;
     Guarded([this, &mayClose] { mayClose = files_.MayClose(); });
     if (!mayClose) {

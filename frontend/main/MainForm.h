@@ -71,7 +71,9 @@ private:
     void ProjectChanged() override;
 
     TProjectEvents WindowEvents();
-    // Runs a command; an error it raises is shown and ends the command.
+    // Every command goes through here: the active child's pending entry is
+    // committed first, and while it is invalid the command does not run; an
+    // error the command raises is shown and ends it.
     void Guarded(const std::function<void()>& command);
     void Execute(Command command);
     void ExecuteOption(Command command);
@@ -80,8 +82,10 @@ private:
     TCommandStates CommandStates() const;
     void UpdateStates();
     void PrepareMenu(QMenu* menu);
-    void CommitActiveChild();
+    // False when the active child's pending entry is invalid (its message shown).
+    bool CommitActiveChild();
     void SubWindowActivated(QMdiSubWindow* window);
+    void ShowUnitsInChildren();
 
     TRunCallbacks RunCallbacks();
     void RunAnalysis();

@@ -9,8 +9,14 @@ namespace truvex {
 
 namespace {
 
-// The factors of a unit switch. English to SI and SI to English use their
-// own rounded constants, so a switch there and back is not exact.
+// The factors of a unit switch: the exact inch and pound-force in SI, and
+// their reciprocals the other way. Rounded constants that are not
+// reciprocal (39.3701 in/m, 224.8089 lbf/kN) would move every value by a
+// few parts in ten million on each switch there and back, which the file's
+// eight digits show; they would also disagree with the tables' factors.
+constexpr long double MetresPerInch = 0.0254L;
+constexpr long double KilonewtonsPerPound = 0.004448222468060650624L;
+
 struct SwitchFactors {
     long double length = 1;
     long double force = 1;
@@ -19,9 +25,9 @@ struct SwitchFactors {
 SwitchFactors FactorsBetween(int from, int to)
 {
     if (from == UnitsEnglish && to == UnitsSI)
-        return {0.0254L, 0.004448222468060650624L};
+        return {MetresPerInch, KilonewtonsPerPound};
     if (from == UnitsSI && to == UnitsEnglish)
-        return {39.3701L, 224.8089L};
+        return {1 / MetresPerInch, 1 / KilonewtonsPerPound};
     return {};
 }
 
@@ -77,8 +83,6 @@ void TProgramData::SetUnits(int system)
 
     units_ = system;
     tables_->SetUnits(system);
-    if (events_.UnitsChanged)
-        events_.UnitsChanged();
 
     // The magnitude column carries no unit code: its unit follows the row's
     // load type.
@@ -94,6 +98,9 @@ void TProgramData::SetUnits(int system)
         const TData magnitude = surcharges.Cell(SurchargeColumn::Magnitude, row);
         magnitude.SetFloat(magnitude.GetFloat() * factor);
     }
+    // Told last, when every value is converted.
+    if (events_.UnitsChanged)
+        events_.UnitsChanged();
 }
 
 bool TProgramData::IsModified() const

@@ -215,6 +215,8 @@ private slots:
     void layout20();
     void examplesRoundTrip_data();
     void examplesRoundTrip();
+    void examplesUnitRoundTrip_data() { examplesRoundTrip_data(); }
+    void examplesUnitRoundTrip();
     void failedSaveKeepsPreviousFile();
 
 private:
@@ -342,9 +344,10 @@ void ProjectTest::unitSwitch()
     QVERIFY(Near(Value(p.Table("PYMod"), 0, 1), 10 * 0.3048, 1e-8));
     QCOMPARE(Value(p.Table("PYMod"), 1, 1), 0.5);
     p.SetUnits(UnitsEnglish);
-    // The two directions use rounded constants that are not reciprocal.
-    QVERIFY(Near(p.FreeHeight, 120.0000648));
-    QVERIFY(p.FreeHeight != 120);
+    // The two directions are reciprocal: there and back gives the value
+    // back, to the last bits of the arithmetic.
+    QVERIFY(Near(p.FreeHeight, 120, 1e-15));
+    QCOMPARE(FormatNumber(p.FreeHeight), std::string("120"));
     QCOMPARE(static_cast<double>(p.ActivePressureFactor), 0.9);
     QCOMPARE(p.IncrementCount, 7);
 
@@ -765,6 +768,18 @@ void ProjectTest::examplesRoundTrip()
         qInfo("%s differs from its saved form in number spelling", qPrintable(example));
         COMPARE_TEXT(SpellingAsWritten(saved, original), saved);
     }
+}
+
+void ProjectTest::examplesUnitRoundTrip()
+{
+    // English to SI and back, or SI to English and back, writes the same file.
+    QFETCH(QString, example);
+    QCOMPARE(Open(example.toStdString(), FileLayout::Current), std::string());
+    const std::string original = Project().ProjectText();
+    const int units = Project().Units();
+    Project().SetUnits(units == UnitsSI ? UnitsEnglish : UnitsSI);
+    Project().SetUnits(units);
+    COMPARE_TEXT(Project().ProjectText(), original);
 }
 
 void ProjectTest::failedSaveKeepsPreviousFile()

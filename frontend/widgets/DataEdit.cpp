@@ -22,6 +22,8 @@ TDataEdit::TDataEdit(QWidget* parent)
       maxVal_(std::numeric_limits<long double>::max())
 {
     setText(QStringLiteral("0"));
+    // A typed change has not been checked yet.
+    connect(this, &QLineEdit::textEdited, this, [this] { valid_ = false; });
 }
 
 void TDataEdit::SetIntegerOnly(bool integerOnly)
@@ -116,12 +118,14 @@ void TDataEdit::SetNumber(long double value)
     if (!loading_)
         value = std::clamp(value, minVal_, maxVal_);
     setText(FormatValue(value));
+    // A text wider than the field shows its leading digits.
+    setCursorPosition(0);
 }
 
 QString TDataEdit::FormatValue(long double value) const
 {
     if (!hex_)
-        return QString::fromStdString(FormatGeneral(value, 18));
+        return QString::fromStdString(FormatNumber(value));
     const long double rounded = std::nearbyint(value);
     std::int64_t whole = 0;
     if (rounded >= 9.2233720368547758e18L)
@@ -178,8 +182,11 @@ void TDataEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
     // Only a move to another control of the window is an exit; switching to
-    // another window or opening a menu is not.
-    if (failing_ || event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+    // another window or opening a menu (the menu bar takes the focus when
+    // its menu is opened by the keyboard) is not.
+    const Qt::FocusReason reason = event->reason();
+    if (failing_ || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason
+        || reason == Qt::MenuBarFocusReason)
         return;
     ExitCheck();
 }

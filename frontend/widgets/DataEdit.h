@@ -54,8 +54,9 @@ public:
     // True after the last exit check succeeded.
     bool IsValid() const { return valid_; }
 
-    // "$" and at least four hexadecimal digits with Hex, else general format
-    // with up to 18 significant digits.
+    // "$" and at least four hexadecimal digits with Hex, else the number text
+    // of the project file and the table cells: general format with at most 8
+    // significant digits.
     QString FormatValue(long double value) const;
     // Evaluates and checks the entry as on leaving the field; a failure is
     // shown in an information box and the field keeps the focus.

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -41,15 +42,30 @@ int TTableGrid::FixedColumnWidth() const
 
 int TTableGrid::DataColumnWidth(const TColumn& column) const
 {
-    const QFontMetrics metrics(font());
+    // Caption lines in the heading's own font, within its margins.
+    const QFontMetrics metrics(horizontalHeader()->font());
+    const int margins = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
     int widest = 0;
     for (int i = 0; i < column.CaptionLineCount(); ++i)
-        widest = std::max(widest, metrics.horizontalAdvance(Text(column.CaptionLine(i)) + "  "));
-    return std::max(widest, static_cast<int>(column.MinimumWidthInches() * logicalDpiX())) + 8;
+        widest = std::max(widest, metrics.horizontalAdvance(Text(column.CaptionLine(i)) + "  ") + margins);
+    widest = std::max(widest, static_cast<int>(column.MinimumWidthInches() * logicalDpiX()) + 8);
+    // A drop-down shows its longest choice whole.
+    if (column.Type() == ColumnType::Enum) {
+        QComboBox choices;
+        for (const std::string& choice : static_cast<const TEnumColumn&>(column).Choices)
+            choices.addItem(Text(choice));
+        const int gridLine = showGrid() ? 1 : 0;  // the list fills the cell inside its grid line
+        widest = std::max(widest, choices.sizeHint().width() + gridLine);
+    }
+    return widest;
 }
 
 void TTableGrid::Rebuild()
 {
+    // The user stays in the current cell, and in the control that has the
+    // focus, where the rebuild found them.
+    const TGridCell current = CurrentDataCell();
+    const QModelIndex focusedControl = FocusedControlCell();
     refreshing_ = true;
     holding_ = false;
     clear();
@@ -84,7 +100,21 @@ void TTableGrid::Rebuild()
         }
         PlaceControls(row);
     }
+    if (current.Row >= 0 && table_->RowCount() > 0)
+        SetCurrentDataCell({current.Column, std::min(current.Row, table_->RowCount() - 1)});
+    if (focusedControl.isValid())
+        if (QWidget* control = cellWidget(focusedControl.row(), focusedControl.column()))
+            control->setFocus();
     refreshing_ = false;
+}
+
+QModelIndex TTableGrid::FocusedControlCell() const
+{
+    for (int row = 0; row < rowCount(); ++row)
+        for (int column = FixedColumn; column < columnCount(); ++column)
+            if (QWidget* control = cellWidget(row, column); control && control->hasFocus())
+                return model()->index(row, column);
+    return {};
 }
 
 void TTableGrid::PlaceControls(int row)
@@ -196,6 +226,11 @@ bool TTableGrid::CommitPending()
         const bool accepted = !holding_;
         refused_ = false;
         QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        if (!accepted) {
+            // The user goes on correcting the refused entry where it was typed.
+            SetCurrentDataCell(heldCell_);
+            editItem(currentItem());
+        }
         return accepted;
     }
     return RecommitHeld();

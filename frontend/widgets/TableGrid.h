@@ -53,6 +53,8 @@ private:
     bool RecommitHeld();
     void CurrentCellChanged(int row, int column);
     void PlaceControls(int row);
+    // The cell whose in-grid control has the focus, if any.
+    QModelIndex FocusedControlCell() const;
     void MoveOnEnter();
 
     TGridTable* table_;

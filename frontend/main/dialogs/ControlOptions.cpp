@@ -39,7 +39,11 @@ TDlgControlOptions::TDlgControlOptions(const QString& editorPath, QWidget* paren
     layout->setRowStretch(1, 1);
 }
 
-void TDlgControlOptions::CommitEntries() { emit editorPathChanged(editor_->text()); }
+bool TDlgControlOptions::CommitEntries()
+{
+    emit editorPathChanged(editor_->text());
+    return true;
+}
 
 void TDlgControlOptions::closeEvent(QCloseEvent* event)
 {

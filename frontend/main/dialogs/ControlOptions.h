@@ -15,7 +15,7 @@ class TDlgControlOptions : public QWidget, public TChildWindow {
 public:
     explicit TDlgControlOptions(const QString& editorPath, QWidget* parent = nullptr);
 
-    void CommitEntries() override;
+    bool CommitEntries() override;
     QLineEdit& EditorField() const { return *editor_; }
 
 signals:

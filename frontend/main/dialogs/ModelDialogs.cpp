@@ -53,13 +53,14 @@ bool TModelDialog::FocusedEntryValid()
     return !field || field->IsValid() || field->ExitCheck();
 }
 
-void TModelDialog::CommitEntries()
+bool TModelDialog::CommitEntries()
 {
     if (!FocusedEntryValid()) {
         ShowAgain(this);
-        return;
+        return false;
     }
     Store();
+    return true;
 }
 
 void TModelDialog::closeEvent(QCloseEvent* event)
@@ -103,10 +104,11 @@ void TFieldsDialog<Values>::Load()
 {
     const Values values = read_();
     const int units = Links().Units();
-    for (const Binding& field : fields_) {
+    for (Binding& field : fields_) {
         TDataEdit& edit = *field.row.edit;
         edit.SetUnits(units);
         edit.SetNumber(field.get(values));
+        field.loaded = edit.text();
         const std::string unit = EntryUnitText(edit.UnitsString().toStdString(), units);
         field.row.unit->setText(unit.empty() ? QString() : "(" + QString::fromStdString(unit) + ")");
     }
@@ -117,6 +119,8 @@ void TFieldsDialog<Values>::Store()
 {
     Values values = read_();
     for (const Binding& field : fields_) {
+        if (field.row.edit->text() == field.loaded)
+            continue;
         try {
             field.set(values, field.row.edit->Number());
         } catch (const std::exception&) {
@@ -140,6 +144,7 @@ TDlgTitle::TDlgTitle(TDialogLinks links, std::function<std::string()> read,
     title_->setMaxLength(MaxTitleLength);
     title_->setMinimumWidth(title_->fontMetrics().horizontalAdvance(QString(60, 'x')));
     layout->addWidget(title_);
+    connect(title_, &QLineEdit::textEdited, this, [this] { Links().SetModified(); });
 }
 
 void TDlgTitle::Load() { title_->setText(QString::fromStdString(read_())); }

@@ -51,9 +51,10 @@ public:
 
     // Reads the values (activation, a unit switch).
     void LoadEntries() override;
+    void UnitsChanged() override { LoadEntries(); }
     // Writes the values unless the focused field's entry is invalid; then
     // the dialog is made active again.
-    void CommitEntries() override;
+    bool CommitEntries() override;
     // False when the focused field holds an invalid entry (its message shown).
     bool FocusedEntryValid();
 
@@ -86,13 +87,17 @@ protected:
         TFieldRow row;
         std::function<long double(const Values&)> get;
         std::function<void(Values&, long double)> set;
+        // The text the field was loaded with: the value it shows is rounded,
+        // so only a field the user changed is written back.
+        QString loaded;
     };
     // A real or a whole-number member (rounded when stored).
     template <class Member>
     void Bind(TFieldRow row, Member Values::*member)
     {
         fields_.push_back({row, [member](const Values& v) { return static_cast<long double>(v.*member); },
-                           [member](Values& v, long double x) { v.*member = static_cast<Member>(std::is_integral_v<Member> ? std::llround(x) : x); }});
+                           [member](Values& v, long double x) { v.*member = static_cast<Member>(std::is_integral_v<Member> ? std::llround(x) : x); },
+                           {}});
     }
     void Load() override;
     void Store() override;

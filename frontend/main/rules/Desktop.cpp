@@ -39,4 +39,13 @@ QString MissingDocumentMessage(const QString& path)
     return "The help document \"" + QDir::toNativeSeparators(path) + "\" is not installed.";
 }
 
+QString UpdateCheckMessage(bool pageOpened)
+{
+    const QString page = QString::fromLatin1(UpdatePage);
+    if (pageOpened)
+        return "The page that tells whether a newer version of TRUVEX exists has been opened in your web browser:\n"
+            + page;
+    return "No web browser could be started. Whether a newer version of TRUVEX exists is shown on the page\n" + page;
+}
+
 }  // namespace truvex

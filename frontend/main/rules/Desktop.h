@@ -24,5 +24,7 @@ QString MissingDocumentMessage(const QString& path);
 
 // The page that tells whether a newer version exists.
 inline constexpr const char* UpdatePage = "https://truvex.example.org/updates";
+// What Check for Updates did: the page opened in the browser, or not.
+QString UpdateCheckMessage(bool pageOpened);
 
 }  // namespace truvex

@@ -48,6 +48,9 @@ void TFileCommands::New()
 {
     if (!SavePromptAllows())
         return;
+    // The windows write back what they show as they close: into the project
+    // they show, before it is replaced.
+    dialogs_.CloseChildWindows();
     session_.New();
     resultsLoaded_ = false;
     dialogs_.ProjectChanged();

@@ -75,7 +75,7 @@ private slots:
         configuration->LoadEntries();
         f.window.Action(Command::UnitsEnglish)->trigger();
         QCOMPARE(configuration->UnitLabel(0).text(), QString("(ft)"));
-        QCOMPARE(height.Number(), TWallConfigurationData::FromProject(f.Project()).FreeHeight);
+        QCOMPARE(height.text(), QString("19.685039"));  // 6 m in feet, by the number text rule
     }
 
     void concentratedLoadsSwitch()

@@ -21,6 +21,7 @@
 #include "windows/View3DWindow.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QImageReader>
@@ -368,7 +369,8 @@ void MainWindowsTest::savedPictureTakesTheChosenFilter()
         WhenModalOpens<TdlgFormat>([](TdlgFormat& attributes) {
             QTest::keyClick(&attributes, Qt::Key_Return);
         });
-        QTest::keyClick(field, Qt::Key_Return);
+        // The Save button (Return may go to the name completer's list).
+        QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save), Qt::LeftButton);
     });
     QAction* save = nullptr;
     for (QAction* item : form->PlotMenu()->actions())

@@ -1,15 +1,13 @@
 // Driving the main window as a user does: a menu command chosen with the
-// mouse through the menu bar (and submenus), a tool button clicked, an
-// example project opened and analysed from the Run Analysis button, and the
-// child windows found with their frames.
+// mouse through the menu bar (and submenus), an example project opened and
+// analysed from the Run Analysis button, and the child windows found with
+// their frames.
 #pragma once
 
 #include "editing_test_support.h"
 
 #include <QMenu>
 #include <QMenuBar>
-#include <QToolBar>
-#include <QToolButton>
 
 #include <filesystem>
 #include <vector>
@@ -64,15 +62,6 @@ inline QAction* MenuItem(QMenu* menu, const QString& caption)
         if (item->text() == caption)
             return item;
     return nullptr;
-}
-
-// Clicks the tool button of a command.
-inline void ClickToolButton(TMainForm& window, Command command)
-{
-    QWidget* button = window.Menus().ToolBar()->widgetForAction(window.Action(command));
-    QVERIFY2(button, "no tool button");
-    QTRY_VERIFY2(button->isVisible() && button->isEnabled(), "the tool button is hidden or disabled");
-    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 // Opens a copy of an example in the shown window and, with `run`, analyses

@@ -46,6 +46,7 @@ bool TPlotForm::Open()
     legend_->setVisible(graph_.Curves.Count() > 0 && graph_.ShowLegend);
     pageSetup_.Values.SetAllMargins(1000);
     surface_->Relayout();
+    legend_->PlaceAtPlotCorner(surface_->View().Layout.Plot);
     return true;
 }
 
@@ -56,7 +57,8 @@ void TPlotForm::showEvent(QShowEvent* event)
         return;
     legendPlaced_ = true;
     // A window opened maximised is first shown at its normal size: the
-    // legend waits until the maximised size has reached the surface.
+    // legend takes its place again once the maximised size has reached the
+    // surface.
     QTimer::singleShot(0, this, [this] {
         surface_->Relayout();
         legend_->PlaceAtPlotCorner(surface_->View().Layout.Plot);

@@ -113,7 +113,15 @@ void TTableForm::RowAction(void (TGridTable::*action)(int), bool append)
     TableChanged();
 }
 
-void TTableForm::CommitEntries() { grid_->CommitPending(); }
+bool TTableForm::CommitEntries() { return grid_->CommitPending(); }
+
+void TTableForm::UnitsChanged()
+{
+    if (!table_)
+        return;
+    grid_->Rebuild();
+    TableChanged();
+}
 
 void TTableForm::CloseTableWindow()
 {
@@ -211,6 +219,7 @@ void TTableChartForm::ImportLines(const std::function<std::vector<std::string>()
     }
     Grid().Rebuild();
     TableChanged();
+    emit rowsAdded();
 }
 
 void TTableChartForm::ReadValuesFromFile()

@@ -37,7 +37,9 @@ public:
     QPushButton& DeleteButton() const { return *delete_; }
 
     // TChildWindow: commits the current cell.
-    void CommitEntries() override;
+    bool CommitEntries() override;
+    // The cells and unit captions again, converted.
+    void UnitsChanged() override;
     // TTableWindow: the table closes its window.
     void CloseTableWindow() override;
     // The size that shows the caption rows and the data rows the window is
@@ -46,7 +48,8 @@ public:
 
 signals:
     void subTableRequested(TGridTable& subTable, bool modal);
-    // Rows were added or inserted: the window may show more of them.
+    // Rows were added, inserted or read in: the window may show more of
+    // them.
     void rowsAdded();
     void editFileRequested(const QString& fileName);
 
