@@ -11,8 +11,8 @@
 //   window's dialogs (change-line-names.png, save-attributes.png,
 //   page-setup.png) and export-dialog.png;
 // - the anchored wall: after its run side-view.png, view3d-undeformed.png,
-//   deformed-shape-dialog.png, view3d-deformed.png, view3d-rotated.png;
-//   then every Data dialog and table window (data-*.png, with
+//   deformed-shape-dialog.png, view3d-deformed.png, view3d-rotated.png,
+//   its graph windows again (graph-py.png among them); then every Data dialog and table window (data-*.png, with
 //   wall-configuration.png, soil-layers.png with a layer's parameters and
 //   py-curve.png with a curve's chart).
 // Each picture is the part of the screen that the main window and the
@@ -175,15 +175,14 @@ constexpr GraphPicture Graphs[] = {
     {Command::GraphPressureCombined, "graph-pressure-combined.png"},
 };
 
-// Each graph alone in its window as the Graphics menu opens it.
+// Each graph alone in its window as the Graphics menu opens it; the graphs
+// a project does not offer are left for another.
 bool SaveGraphs(TMainForm& window)
 {
     for (const GraphPicture& graph : Graphs) {
         CloseChildren(window);
-        if (!window.Action(graph.command)->isEnabled()) {
-            std::fprintf(stderr, "%s: the graph is not offered\n", graph.name);
+        if (!window.Action(graph.command)->isEnabled())
             continue;
-        }
         window.Action(graph.command)->trigger();
         if (!SaveScreen(graph.name))
             return false;
@@ -282,8 +281,10 @@ bool SaveModelViews(TMainForm& window)
     auto* dialog = ActiveChild<truvex::TDlgDeformedShape>(window);
     if (!dialog)
         return false;
-    QTest::mouseClick(dialog->ShowDeformed(), Qt::LeftButton);
-    QTest::mouseClick(dialog->ShowUndeformed(), Qt::LeftButton);
+    // Clicked on their boxes (the check boxes span the dialog's width).
+    const auto onBox = [](QWidget* box) { return QPoint(box->height() / 2, box->height() / 2); };
+    QTest::mouseClick(dialog->ShowDeformed(), Qt::LeftButton, {}, onBox(dialog->ShowDeformed()));
+    QTest::mouseClick(dialog->ShowUndeformed(), Qt::LeftButton, {}, onBox(dialog->ShowUndeformed()));
     dialog->FactorEdit()->selectAll();
     QTest::keyClicks(dialog->FactorEdit(), "500");
     if (!SaveScreen("deformed-shape-dialog.png"))
@@ -377,7 +378,8 @@ bool SaveDataWindows(TMainForm& window)
 
 bool SaveAnchored(TMainForm& window)
 {
-    return RunAnalysis(window) && SaveModelViews(window) && SaveDataWindows(window);
+    // The staged basement has no p-y curves: its graph comes from here.
+    return RunAnalysis(window) && SaveModelViews(window) && SaveGraphs(window) && SaveDataWindows(window);
 }
 
 // Opens a copy of the example in a main window of its own and takes its
