@@ -364,6 +364,9 @@ void MainWindowsTest::savedPictureTakesTheChosenFilter()
         for (int i = 0; i < types->count() && !types->currentText().startsWith("PNG"); ++i)
             QTest::keyClick(types, Qt::Key_Down);
         auto* field = dialog.findChild<QLineEdit*>("fileNameEdit");
+        // The name completer fills its list from a thread; when its popup
+        // happens to open, it takes the click meant for Save.
+        field->setCompleter(nullptr);
         field->setFocus();
         QTest::keyClicks(field, name);
         WhenModalOpens<TdlgFormat>([](TdlgFormat& attributes) {
