@@ -20,7 +20,8 @@ if [ ! -x "$tool" ]; then
   exit 1
 fi
 mkdir -p "$1"
-QT_QPA_PLATFORM=xcb LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
+# A window that never comes up must not hold the script for ever.
+QT_QPA_PLATFORM=xcb LIBGL_ALWAYS_SOFTWARE=1 timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24" \
   "$tool" "$1" "$root/examples"
 ls "$1"/main-window.png "$1"/data-menu.png "$1"/options-menu.png "$1"/after-run.png \
   "$1"/graph-window.png "$1"/graph-window-zoomed.png "$1"/graph-window-legend-hidden.png \

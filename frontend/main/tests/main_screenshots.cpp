@@ -100,7 +100,9 @@ QTimer* WhenModalUp(const std::function<void(Dialog&)>& handle)
         poll->stop();
         poll->deleteLater();
         delete waited;
-        if (dialog)
+        // Keys and clicks reach a dialog only once it is shown and active;
+        // under load the poll can find it before that.
+        if (dialog && QTest::qWaitForWindowActive(dialog))
             handle(*dialog);
         else
             std::fprintf(stderr, "No window came up\n");
@@ -235,7 +237,11 @@ bool SaveGraphWindow(TMainForm& window)
         auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
         auto* buttons = dialog.findChild<QDialogButtonBox*>();
         if (name && buttons) {
-            QTest::keyClicks(name, QDir::temp().filePath("truvex-screenshot-graph"));
+            // A bare name in the temporary folder: a whole path typed in
+            // would have its folders selected in the list as the file
+            // system model reaches them, and Save would open the first.
+            dialog.setDirectory(QDir::temp());
+            QTest::keyClicks(name, "truvex-screenshot-graph");
             QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
         }
     });

@@ -44,7 +44,7 @@ namespace {
 constexpr const char* Anchored = "anchored-sheet-pile-sand-over-silt-si.tx5d";
 
 // Runs `whileOpen` once on the first modal `Dialog` to open within five
-// seconds.
+// seconds, once it is active.
 template <class Dialog>
 void WhenModalOpens(const std::function<void(Dialog&)>& whileOpen)
 {
@@ -58,7 +58,9 @@ void WhenModalOpens(const std::function<void(Dialog&)>& whileOpen)
         poll->stop();
         poll->deleteLater();
         delete elapsed;
-        if (dialog)
+        // Keys and clicks reach a dialog only once it is shown and active;
+        // under load the poll can find it before that.
+        if (dialog && QTest::qWaitForWindowActive(dialog))
             whileOpen(*dialog);
     });
     poll->start(10);
@@ -363,16 +365,16 @@ void MainWindowsTest::savedPictureTakesTheChosenFilter()
         types->setFocus();
         for (int i = 0; i < types->count() && !types->currentText().startsWith("PNG"); ++i)
             QTest::keyClick(types, Qt::Key_Down);
+        // The dialog opens in the project's folder; a whole path typed in
+        // would have its folders selected in the list as the file system
+        // model reaches them, and Save would then open the first of them.
+        QCOMPARE(QFileInfo(dialog.directory().path()), QFileInfo(QFileInfo(name).path()));
         auto* field = dialog.findChild<QLineEdit*>("fileNameEdit");
-        // The name completer fills its list from a thread; when its popup
-        // happens to open, it takes the click meant for Save.
-        field->setCompleter(nullptr);
         field->setFocus();
-        QTest::keyClicks(field, name);
+        QTest::keyClicks(field, QFileInfo(name).fileName());
         WhenModalOpens<TdlgFormat>([](TdlgFormat& attributes) {
             QTest::keyClick(&attributes, Qt::Key_Return);
         });
-        // The Save button (Return may go to the name completer's list).
         QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save), Qt::LeftButton);
     });
     QAction* save = nullptr;
