@@ -31,13 +31,13 @@
 #include "report.h"
 #include "run_stop.h"
 #include "surcharge.h"
+#include "text_output.h"
 #include "units.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <string>
 
 namespace truvex {
@@ -612,15 +612,14 @@ void Generator::writePressureFile(const std::filesystem::path& path)
         records.assign(points_.begin(), points_.begin() + static_cast<std::ptrdiff_t>(std::min(count, points_.size())));
     }
 
-    std::ofstream file(path, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!file)
+    TextOutput file;
+    if (!file.open(path))
         stopRun("ERROR -- CANNOT WRITE THE PRESSURE FILE " + path.string());
-    file << ' ' << result_.count << '\n';
+    file.line(' ' + std::to_string(result_.count));
     for (const PressurePoint& record : records)
-        file << ' ' << number(record.depth) << ' ' << number(record.total) << ' ' << number(record.soil) << ' '
-             << number(record.surcharge) << '\n';
-    file.close();   // the last lines reach the file only now
-    if (!file)
+        file.line(' ' + number(record.depth) + ' ' + number(record.total) + ' ' + number(record.soil) + ' ' +
+                  number(record.surcharge));
+    if (!file.commit())
         stopRun("ERROR -- CANNOT WRITE THE PRESSURE FILE " + path.string());
 }
 

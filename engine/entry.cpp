@@ -5,12 +5,12 @@
 
 #include "console.h"
 #include "free_format.h"
+#include "input_file.h"
 #include "line_reader.h"
 #include "run_stop.h"
 
 #include <array>
 #include <cstdint>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -57,11 +57,17 @@ std::int64_t identificationNumber(const std::string& line)
 }
 
 // The run described by the hand-off file, or nothing when any of the four
-// file names is missing.
+// file names is missing (a missing hand-off file holds none). A hand-off
+// that is no regular file is refused: a FIFO would block the entry.
 std::optional<RunRequest> readHandOff()
 {
-    std::ifstream file(kHandOffFile, std::ios::binary);
-    LineReader reader(file);
+    InputFile file;
+    if (std::optional<std::string> problem = file.open(kHandOffFile)) {
+        if (*problem == kDoesNotExist)
+            return std::nullopt;
+        throw HandOffError(std::string(" CANNOT READ ") + kHandOffFile + ": " + *problem);
+    }
+    LineReader reader(file.stream());
     std::array<std::string, 8> lines;
     for (std::string& line : lines) {
         const LineRead read = reader.next(line);
@@ -101,6 +107,7 @@ std::int32_t runEntry(std::int32_t interfaceCode) noexcept
         writeConsoleLine(" PLEASE CREATE AN INPUT DATA FILE AND SAVE IT\n BEFORE COMPUTATION.  TRY IT AGAIN!");
         return 0;
     }
+    // A run that could not replace its outputs has said why on the console.
     runProject(*request);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "model_input.h"
 
 #include "earth_pressure.h"
+#include "input_file.h"
 #include "py_profile.h"
 #include "report.h"
 #include "run_stop.h"
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <span>
 #include <string>
@@ -409,10 +409,10 @@ void CaseReader::echoPressureHeads()
 void CaseReader::readGeneratedPressure(const std::filesystem::path& pressureFile)
 {
     const SoilData& soil = model_.soil;
-    std::ifstream file(pressureFile, std::ios::binary);
-    if (!file)
+    InputFile file;
+    if (file.open(pressureFile))
         stopRun("ERROR -- CANNOT OPEN THE PRESSURE FILE " + pressureFile.string());
-    FreeFormatReader pressureIn(file, std::string("THE PRESSURE FILE ") + kPressureFileName);
+    FreeFormatReader pressureIn(file.stream(), std::string("THE PRESSURE FILE ") + kPressureFileName);
     int count = 0;
     pressureIn.read(count);
     checkStorage(count, kMaxPressurePoints);
@@ -672,10 +672,10 @@ void CaseReader::readGeneratedPyCurves(std::vector<PlotCurve>& plotCurves)
 // generated curve's depth and point count (ignored) and its 34 rows.
 void CaseReader::readPyCurveFile(const std::filesystem::path& curveFile, std::vector<PlotCurve>& plotCurves)
 {
-    std::ifstream file(curveFile, std::ios::binary);
-    if (!file)
+    InputFile file;
+    if (file.open(curveFile))
         stopRun("ERROR -- CANNOT OPEN THE P-Y CURVE FILE " + curveFile.string());
-    FreeFormatReader curvesIn(file, std::string("THE P-Y CURVE FILE ") + kCurveFileName);
+    FreeFormatReader curvesIn(file.stream(), std::string("THE P-Y CURVE FILE ") + kCurveFileName);
     int total = 0;
     curvesIn.read(total);
     checkStorage(total, kMaxPyCurves);

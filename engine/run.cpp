@@ -1,12 +1,15 @@
 // One analysis run: opens the project file and the three output files and
 // analyses every case of the project in file order (a single case, a
-// short-term case and its long-term case, or the construction stages).
+// short-term case and its long-term case, or the construction stages). The
+// outputs replace the previous ones together, when all three are complete.
 #include "truvex/engine.h"
 
 #include "case_results.h"
 #include "console.h"
 #include "free_format.h"
+#include "input_file.h"
 #include "model_input.h"
+#include "output_set.h"
 #include "plot_data.h"
 #include "report.h"
 #include "run_stop.h"
@@ -14,7 +17,6 @@
 #include "wall_solver.h"
 
 #include <ctime>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -39,7 +41,11 @@ std::tm localNow()
 
 class Run {
 public:
-    explicit Run(const RunRequest& request) : request_(request) {}
+    explicit Run(const RunRequest& request)
+        : request_(request), outputs_(request), report_(outputs_.report()), plot_(outputs_.plot()),
+          notes_(outputs_.notes())
+    {
+    }
 
     RunSummary execute();
 
@@ -49,9 +55,10 @@ private:
     RunSummary fileError(const std::string& message);
 
     const RunRequest& request_;
-    TextOutput report_;
-    TextOutput plot_;
-    TextOutput notes_;
+    OutputSet outputs_;
+    TextOutput& report_;
+    TextOutput& plot_;
+    TextOutput& notes_;
     RunSummary summary_;
 
     int plotBlockCode_ = 1;
@@ -60,93 +67,45 @@ private:
     SolverState solverState_;   // deflections carried to the next case
 };
 
-// Why `path` cannot be read as the project file, or nothing. Only a regular
-// file is read: a directory gives no lines, and a FIFO or a device could
-// block the run or feed it without end.
-std::optional<std::string> projectFileProblem(const std::filesystem::path& path)
-{
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found)
-        return "IT DOES NOT EXIST";
-    if (status.type() == std::filesystem::file_type::directory)
-        return "IT IS A DIRECTORY";
-    if (error || status.type() != std::filesystem::file_type::regular)
-        return "IT IS NOT A REGULAR FILE";
-    return std::nullopt;
-}
-
-// An output file of the run with the words that name it in a message.
-struct Output {
-    TextOutput& file;
-    const std::filesystem::path& path;
-    const char* what;   // "THE REPORT FILE ", ...
-
-    std::string named() const { return what + shownText(path.string()); }
-};
-
-bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b)
-{
-    std::error_code error;
-    return std::filesystem::equivalent(a, b, error) && !error;
-}
-
 RunSummary Run::execute()
 {
-    const std::string projectName = shownText(request_.projectFile.string());
-    if (const std::optional<std::string> problem = projectFileProblem(request_.projectFile))
-        return fileError("CANNOT OPEN THE PROJECT FILE " + projectName + ": " + *problem);
-    std::ifstream project(request_.projectFile, std::ios::binary);
-    if (!project)
-        return fileError("CANNOT OPEN THE PROJECT FILE " + projectName);
+    if (std::optional<std::string> problem = outputs_.open())
+        return fileError(*problem);
 
-    const Output outputs[] = {{report_, request_.reportFile, "THE REPORT FILE "},
-                              {plot_, request_.plotFile, "THE PLOT-DATA FILE "},
-                              {notes_, request_.notesFile, "THE RUN-NOTES FILE "}};
-    // An output in the project's place would replace the input; such a
-    // run writes nothing, not even a report.
-    for (const Output& output : outputs)
-        if (isSameFile(output.path, request_.projectFile)) {
-            summary_.status = RunSummary::Status::FileError;
-            summary_.message = output.named() + " IS THE PROJECT FILE";
-            return summary_;
+    // A project that cannot be read ends the run as an input error does, so
+    // that its report says why and the outputs stay one set; the summary
+    // tells the caller it was a file error.
+    InputFile project;
+    if (std::optional<std::string> problem = project.open(request_.projectFile)) {
+        summary_.status = RunSummary::Status::FileError;
+        summary_.message = "CANNOT OPEN THE PROJECT FILE " + shownText(request_.projectFile.string()) + ": " + *problem;
+        report_.line("     ERROR -- " + summary_.message);
+    } else {
+        FreeFormatReader in(project.stream(), "THE PROJECT FILE");
+        try {
+            analyseCases(in);
+        } catch (const RunStop& stop) {
+            stopRun(stop.what(), stop.alsoToConsole());
+        } catch (const std::exception& error) {
+            stopRun(std::string("     INTERNAL ERROR -- ") + error.what(), true);
         }
-    for (const Output& output : outputs)
-        if (!output.file.open(output.path))
-            return fileError("CANNOT CREATE " + output.named());
-
-    FreeFormatReader in(project, "THE PROJECT FILE");
-    try {
-        analyseCases(in);
-    } catch (const RunStop& stop) {
-        stopRun(stop.what(), stop.alsoToConsole());
-    } catch (const std::exception& error) {
-        stopRun(std::string("     INTERNAL ERROR -- ") + error.what(), true);
     }
     writeEndOfAnalysis(report_);
     writeResultsSection(plot_, plotBlockCode_, unitsCode_, lastSolution_.stations);
-    for (const Output& output : outputs)
-        if (!output.file.commit()) {
-            // A full disk or a file size limit: the report may not be able
-            // to say so, standard error can.
-            const std::string message = "CANNOT WRITE " + output.named();
-            writeConsoleLine("     ERROR -- " + message);
-            return fileError(message);
-        }
+    if (std::optional<std::string> problem = outputs_.commit())
+        return fileError(*problem);
+    if (summary_.status == RunSummary::Status::FileError)
+        writeConsoleLine("     ERROR -- " + summary_.message);
     return summary_;
 }
 
-// Ends a run that could not start; the report tells why when it could be
-// created.
+// Ends a run whose outputs could not be replaced: the previous ones stay,
+// so only the console and the summary can say why.
 RunSummary Run::fileError(const std::string& message)
 {
+    writeConsoleLine("     ERROR -- " + message);
     summary_.status = RunSummary::Status::FileError;
     summary_.message = message;
-    if (report_.open(request_.reportFile)) {
-        report_.line("     ERROR -- " + message);
-        writeEndOfAnalysis(report_);
-        report_.commit();
-    }
     return summary_;
 }
 

@@ -1,62 +1,32 @@
 #include "text_output.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
-#include <cstdint>
-#include <cstdio>
 #include <mutex>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace truvex {
 namespace {
 
-// A name for a temporary file beside `target`: the process, the output
-// object and the clock make names that rarely meet; O_EXCL settles the rest.
-std::filesystem::path candidateName(const std::filesystem::path& target, const void* owner, int attempt)
-{
-    const auto ticks = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    const auto mixed = ticks ^ (reinterpret_cast<std::uintptr_t>(owner) << 16) ^ static_cast<std::uint64_t>(attempt);
-    std::filesystem::path candidate = target;
-    candidate += ".part-" + std::to_string(::getpid()) + "-" + std::to_string(mixed);
-    return candidate;
-}
-
-// Puts the finished temporary file in the target's place. An existing
-// regular file is swapped with it and then removed: renaming over it would
-// have the file system write the new file's data out at once (its guard for
-// programs that replace files without syncing them), which costs more than
-// the whole analysis. The swap keeps the replacement atomic: the target
-// always holds either the old or the new text.
-bool replaceTarget(const std::filesystem::path& temporary, const std::filesystem::path& target)
-{
-    struct stat existing {};
-    if (::lstat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
-        ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
-        ::unlink(temporary.c_str());   // the old text, now under the temporary name
-        return true;
-    }
-    return std::rename(temporary.c_str(), target.c_str()) == 0;
-}
-
-// Writes all of `size` bytes; false when the system refuses any of them.
-bool writeAll(int fd, const char* data, std::size_t size)
+// Writes all of `size` bytes; the errno value when the system refuses any
+// of them, else 0.
+int writeAll(int fd, const char* data, std::size_t size)
 {
     while (size > 0) {
         const ssize_t written = ::write(fd, data, size);
         if (written < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
-            return false;
+        if (written < 0)
+            return errno;
+        if (written == 0)
+            return EIO;
         data += written;
         size -= static_cast<std::size_t>(written);
     }
-    return true;
+    return 0;
 }
 
 // The line buffers of finished outputs, kept for the next outputs: a run
@@ -115,44 +85,68 @@ TextOutput::~TextOutput()
 bool TextOutput::open(const std::filesystem::path& path)
 {
     discard();
+    problem_.clear();
     std::error_code error;
     const std::filesystem::file_type type = std::filesystem::symlink_status(path, error).type();
-    if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular &&
-        type != std::filesystem::file_type::symlink)
+    if (type == std::filesystem::file_type::directory) {
+        problem_ = "IT IS A DIRECTORY";
         return false;
+    }
+    if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular &&
+        type != std::filesystem::file_type::symlink) {
+        problem_ = "IT IS NOT A REGULAR FILE";
+        return false;
+    }
     // A file that may not be written stays as it is, as it would if it were
     // opened in place.
-    if (type == std::filesystem::file_type::regular && ::access(path.c_str(), W_OK) != 0)
+    if (type == std::filesystem::file_type::regular && ::access(path.c_str(), W_OK) != 0) {
+        problem_ = systemReason(errno);
         return false;
-    // A new file that no one else uses, with the permissions an ordinary new
-    // file gets.
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        std::filesystem::path candidate = candidateName(path, this, attempt);
-        fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ >= 0) {
-            temporary_ = std::move(candidate);
-            target_ = path;
-            failed_ = false;
-            return true;
-        }
-        if (errno != EEXIST)
-            break;
     }
-    return false;
+    int createError = 0;
+    TemporaryFile temporary = createTemporaryBeside(path, createError);
+    if (temporary.fd < 0) {
+        problem_ = systemReason(createError);
+        return false;
+    }
+    fd_ = temporary.fd;
+    temporary_ = std::move(temporary.path);
+    target_ = path;
+    writeError_ = 0;
+    return true;
+}
+
+std::optional<FinishedFile> TextOutput::finish()
+{
+    if (temporary_.empty())
+        return std::nullopt;
+    writePending();
+    struct stat written {};
+    if (writeError_ == 0 && ::fstat(fd_, &written) != 0)
+        writeError_ = errno;
+    if (::close(fd_) != 0 && writeError_ == 0)
+        writeError_ = errno;
+    fd_ = -1;
+    if (writeError_ != 0) {
+        problem_ = systemReason(writeError_);
+        discard();
+        return std::nullopt;
+    }
+    FinishedFile finished{std::move(temporary_), target_, FileIdentity{written.st_dev, written.st_ino}};
+    temporary_.clear();
+    return finished;
 }
 
 bool TextOutput::commit()
 {
-    if (temporary_.empty())
+    const std::optional<FinishedFile> finished = finish();
+    if (!finished)
         return false;
-    writePending();
-    const bool closed = ::close(fd_) == 0;
-    fd_ = -1;
-    if (failed_ || !closed || !replaceTarget(temporary_, target_)) {
-        discard();
+    if (!replaceFile(finished->temporary, finished->target)) {
+        problem_ = systemReason(errno);
+        ::unlink(finished->temporary.c_str());
         return false;
     }
-    temporary_.clear();
     return true;
 }
 
@@ -160,8 +154,8 @@ void TextOutput::writePending()
 {
     // A file that lost a block stays failed: what follows it is not written
     // either.
-    if (fd_ >= 0 && !failed_ && !writeAll(fd_, pending_.data(), pending_.size()))
-        failed_ = true;
+    if (fd_ >= 0 && writeError_ == 0)
+        writeError_ = writeAll(fd_, pending_.data(), pending_.size());
     pending_.clear();
 }
 
@@ -173,8 +167,7 @@ void TextOutput::discard()
         fd_ = -1;
     }
     if (!temporary_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary_, ignored);
+        ::unlink(temporary_.c_str());
         temporary_.clear();
     }
 }

@@ -5,9 +5,10 @@
 // The lines go to a temporary file beside the target, which commit() (or
 // the destructor) puts in its place: a run that is killed or fails to write
 // leaves the previous file as it was, and a symbolic link in the target's
-// place is replaced, never followed. A number that is not finite is never
-// written: it ends the run. An output that was never opened takes every line
-// and keeps none.
+// place is replaced, never followed. Files that must be replaced together
+// are finished one by one and then replaced by their caller (OutputSet). A
+// number that is not finite is never written: it ends the run. An output
+// that was never opened takes every line and keeps none.
 //
 // Lines are gathered in memory and written in blocks of 64 KiB, one system
 // call a block: the file system takes large writes in large pieces of its
@@ -16,11 +17,13 @@
 // nothing more is written and commit() reports the failure.
 #pragma once
 
+#include "file_replacement.h"
 #include "layout_format.h"
 #include "run_stop.h"
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -29,6 +32,13 @@ namespace truvex {
 
 inline const char* const kNotFinite =
     "     ERROR -- A COMPUTED VALUE IS NOT A FINITE NUMBER; CHECK THE STIFFNESS, SPACING AND LENGTH DATA";
+
+// A written and closed temporary file, not yet in its target's place.
+struct FinishedFile {
+    std::filesystem::path temporary;
+    std::filesystem::path target;
+    FileIdentity identity;   // of the temporary, which it keeps under any name
+};
 
 class TextOutput {
 public:
@@ -40,12 +50,24 @@ public:
 
     // False when the target is a directory, a device or another special file,
     // a file that may not be written, or when no temporary file can be
-    // created beside it.
+    // created beside it; problem() then says why.
     bool open(const std::filesystem::path& path);
 
     // Closes the file and puts it in the target's place. False when a write
     // failed or the rename did; the target is then left as it was.
     bool commit();
+
+    // Writes the last lines and closes the temporary file, which the caller
+    // then owns: it puts it in place or removes it. Nothing when a write
+    // failed (the temporary is removed); problem() then says why.
+    std::optional<FinishedFile> finish();
+
+    // Drops what was written: the target stays as it was.
+    void discard();
+
+    // Why the last open, write or commit failed, in capitals: "IT IS A
+    // DIRECTORY", "NO SPACE LEFT ON DEVICE".
+    const std::string& problem() const { return problem_; }
 
     template <class... Args>
     void write(std::string_view layout, const Args&... values)
@@ -90,12 +112,12 @@ private:
             writePending();
     }
     void writePending();
-    void discard();
 
     std::filesystem::path target_;
     std::filesystem::path temporary_;
     int fd_ = -1;             // the temporary file, open while temporary_ is set
-    bool failed_ = false;     // a write failed: the file is incomplete
+    int writeError_ = 0;      // errno of the first failed write: the file is incomplete
+    std::string problem_;
     LayoutCache layouts_;
     std::string pending_;   // lines not yet written; its storage is kept between blocks and outputs
 };

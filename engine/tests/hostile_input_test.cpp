@@ -1,6 +1,8 @@
 // Hostile and absurd input: every run ends with a message naming the cause,
 // bounded in time, with no NaN or Infinity in its files, and the files it
 // does not own (the project, previous results, files behind links) intact.
+#include "earth_pressure.h"
+#include "py_profile.h"
 #include "test_support.h"
 #include "text_output.h"
 
@@ -182,21 +184,30 @@ INSTANTIATE_TEST_SUITE_P(
         ProjectPathCase{"Missing", [](const auto&) {}, "IT DOES NOT EXIST"}),
     [](const testing::TestParamInfo<ProjectPathCase>& info) { return info.param.name; });
 
-// Outputs that cannot be written are named; outputs in the project's place
-// are never written at all.
-TEST(OutputFiles, UnwritableOutputIsNamed)
+// A FIFO in the place of a scratch file would block its writer or reader
+// for ever: the run ends at once with an error in its report.
+TEST(ScratchFiles, FifoInTheirPlaceEndsTheRunWithoutWaiting)
 {
-    test::TempDir folder;
-    test::writeFile(folder / "wall.tx5d", smallWall());
-    RunRequest request = requestForProject(folder / "wall.tx5d");
-    request.workDir = folder.path();
-    std::filesystem::create_directory(request.plotFile);
-    EXPECT_EQ(runProject(request).message, "CANNOT CREATE THE PLOT-DATA FILE " + request.plotFile.string());
-    std::filesystem::remove(request.plotFile);
-    std::filesystem::create_directory(request.notesFile);
-    EXPECT_EQ(runProject(request).message, "CANNOT CREATE THE RUN-NOTES FILE " + request.notesFile.string());
+    const struct {
+        const char* name;
+        const char* message;
+    } cases[] = {{kPressureFileName, "     ERROR -- CANNOT WRITE THE PRESSURE FILE "},
+                 {kCurveFileName, "     ERROR -- CANNOT CREATE THE P-Y CURVE FILE "}};
+    for (const auto& c : cases) {
+        test::TempDir folder;
+        std::filesystem::copy_file(
+            std::filesystem::path(TRUVEX_EXAMPLES_DIR) / "bored-pile-wall-seven-soil-types-si.tx5d", folder / "wall.tx5d");
+        ASSERT_EQ(mkfifo((folder / c.name).c_str(), 0600), 0);
+        RunRequest request = requestForProject(folder / "wall.tx5d");
+        request.workDir = folder.path();
+        const RunSummary summary = runProject(request);
+        EXPECT_EQ(summary.status, RunSummary::Status::InputError) << c.name;
+        EXPECT_EQ("     " + summary.message, c.message + (folder / c.name).string()) << c.name;
+        EXPECT_NE(test::readFile(request.reportFile).find(c.message), std::string::npos) << c.name;
+    }
 }
 
+// Outputs in the project's place are never written at all.
 TEST(OutputFiles, OutputInTheProjectsPlaceWritesNothing)
 {
     test::TempDir folder;
@@ -210,20 +221,6 @@ TEST(OutputFiles, OutputInTheProjectsPlaceWritesNothing)
     EXPECT_EQ(summary.message, "THE PLOT-DATA FILE " + request.plotFile.string() + " IS THE PROJECT FILE");
     EXPECT_EQ(test::readFile(folder / "wall.tx5p"), project);
     EXPECT_EQ(test::readFile(folder / "wall.tx5o"), "old report");
-}
-
-TEST(OutputFiles, LinkInTheReportsPlaceIsReplacedNotFollowed)
-{
-    test::TempDir folder, elsewhere;
-    test::writeFile(elsewhere / "precious.txt", "keep me");
-    test::writeFile(folder / "wall.tx5d", smallWall());
-    std::filesystem::create_symlink(elsewhere / "precious.txt", folder / "wall.tx5o");
-    RunRequest request = requestForProject(folder / "wall.tx5d");
-    request.workDir = folder.path();
-    EXPECT_EQ(runProject(request).status, RunSummary::Status::Completed);
-    EXPECT_EQ(test::readFile(elsewhere / "precious.txt"), "keep me");
-    EXPECT_FALSE(std::filesystem::is_symlink(folder / "wall.tx5o"));
-    EXPECT_NE(test::readFile(folder / "wall.tx5o").find("END OF ANALYSIS"), std::string::npos);
 }
 
 // A run killed half-way leaves the previous results as they were.
@@ -271,11 +268,16 @@ TEST(OutputFiles, ReadOnlyReportIsLeftAlone)
     test::TempDir folder;
     test::writeFile(folder / "wall.tx5d", smallWall());
     test::writeFile(folder / "wall.tx5o", "kept");
+    test::writeFile(folder / "wall.tx5p", "kept plot data");
+    test::writeFile(folder / "wall.tx5r", "kept notes");
     std::filesystem::permissions(folder / "wall.tx5o", std::filesystem::perms::owner_read);
     RunRequest request = requestForProject(folder / "wall.tx5d");
     request.workDir = folder.path();
-    EXPECT_EQ(runProject(request).message, "CANNOT CREATE THE REPORT FILE " + request.reportFile.string());
+    EXPECT_EQ(runProject(request).message,
+              "CANNOT CREATE THE REPORT FILE " + request.reportFile.string() + ": PERMISSION DENIED");
     EXPECT_EQ(test::readFile(folder / "wall.tx5o"), "kept");
+    EXPECT_EQ(test::readFile(folder / "wall.tx5p"), "kept plot data");
+    EXPECT_EQ(test::readFile(folder / "wall.tx5r"), "kept notes");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Outputs that cannot be written whole: a file size limit stands in for a
-// full disk. The run must say so on standard error, in its summary and in a
-// short report, never leave a cut file, whether the write fails in the
-// middle of the run or at its end.
+// full disk. The run must say so on standard error and in its summary, and
+// leave the previous report, plot data and run notes as they were, whether
+// the write fails in the middle of the run or at its end.
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +40,10 @@ TEST_P(OutputSizeLimitTest, FailedWriteEndsTheRunAsAFileError)
     std::filesystem::copy_file(std::filesystem::path(TRUVEX_EXAMPLES_DIR) / "bored-pile-wall-seven-soil-types-si.tx5d",
                                project);
     const std::filesystem::path console = folder / "console.txt";
+    const RunRequest previous = requestForProject(project);
+    test::writeFile(previous.reportFile, "previous report");
+    test::writeFile(previous.plotFile, "previous plot data");
+    test::writeFile(previous.notesFile, "previous notes");
 
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -54,7 +58,8 @@ TEST_P(OutputSizeLimitTest, FailedWriteEndsTheRunAsAFileError)
         RunRequest request = requestForProject(project);
         request.workDir = folder.path();
         const RunSummary summary = runProject(request);
-        const bool namesTheReport = summary.message == "CANNOT WRITE THE REPORT FILE " + request.reportFile.string();
+        const bool namesTheReport =
+            summary.message == "CANNOT WRITE THE REPORT FILE " + request.reportFile.string() + ": FILE TOO LARGE";
         _exit(summary.status == RunSummary::Status::FileError && namesTheReport ? kFileErrorNamingTheReport
                                                                                 : kOtherOutcome);
     }
@@ -62,13 +67,15 @@ TEST_P(OutputSizeLimitTest, FailedWriteEndsTheRunAsAFileError)
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), kFileErrorNamingTheReport);
-    // Never a cut report: the short report of the failure takes its place.
-    const std::string report = test::readFile(folder / "wall.tx5o");
-    EXPECT_EQ(report.rfind("     ERROR -- CANNOT WRITE THE REPORT FILE ", 0), 0u) << report;
-    EXPECT_NE(report.find("END OF ANALYSIS"), std::string::npos);
-    EXPECT_NE(test::readFile(console).find("     ERROR -- CANNOT WRITE THE REPORT FILE "), std::string::npos);
+    EXPECT_EQ(test::readFile(previous.reportFile), "previous report");
+    EXPECT_EQ(test::readFile(previous.plotFile), "previous plot data");
+    EXPECT_EQ(test::readFile(previous.notesFile), "previous notes");
+    EXPECT_EQ(test::readFile(console), "     ERROR -- CANNOT WRITE THE REPORT FILE " + previous.reportFile.string() +
+                                           ": FILE TOO LARGE\n");
     for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-        EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos) << entry.path();
+        EXPECT_TRUE(entry.path().extension() != ".commit" &&
+                    entry.path().filename().string().find(".part-") == std::string::npos)
+            << entry.path();
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, OutputSizeLimitTest,

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -54,6 +55,32 @@ inline std::string maskDateLine(const std::string& report)
 {
     static const std::regex dateLine(R"((\n {15}Date:  )[^\n]*)");
     return std::regex_replace(report, dateLine, "$1<date and time>");
+}
+
+// A one-case project that runs in a moment.
+inline const char* const kSmallWallProject = "Small wall\r\n"
+                                             "2 0\t1\t0\t0\t0 0 1 0 0\r\n"
+                                             "10 0.5\t1\t1E-5\t0\t1\r\n"
+                                             "0\t10\t1\t50000\r\n"
+                                             "1\r\n"
+                                             "1\t0\t0\t10\t0\t0\r\n"
+                                             "1\r\n"
+                                             "0\t10\t1\t1000\t0\r\n"
+                                             "0\r\n";
+
+// Every name in `folder` with the text of the regular files (a link, a
+// folder or another special file shows as its kind): what a run that must
+// write nothing leaves exactly as it found it.
+inline std::map<std::string, std::string> folderContents(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::filesystem::file_type type = entry.symlink_status().type();
+        contents[entry.path().filename().string()] =
+            type == std::filesystem::file_type::regular ? readFile(entry.path())
+                                                        : "<kind " + std::to_string(static_cast<int>(type)) + ">";
+    }
+    return contents;
 }
 
 struct RunOutput {

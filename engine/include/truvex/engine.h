@@ -79,7 +79,8 @@ struct RunSummary {
     enum class Status {
         Completed,     // every case analysed
         InputError,    // the run stopped early; `message` is also in the report
-        FileError,     // a file could not be opened; nothing was analysed
+        FileError,     // a file could not be read or the outputs could not be
+                       // replaced; `message` names the file and the reason
     };
     Status status = Status::Completed;
     int casesRun = 0;          // cases whose header was printed
@@ -87,8 +88,13 @@ struct RunSummary {
     std::vector<CaseResults> cases;   // every case solved, in run order
 };
 
-// Runs the whole analysis. Never throws; every outcome is in the summary and
-// in the report.
+// Runs the whole analysis. Never throws; every outcome is in the summary.
+// The report, plot-data and run-notes files are replaced together, and only
+// when all three were written whole; a run that cannot replace them leaves
+// the previous three as they were. No output is ever written in the place
+// of the project file or of another output. A project file that cannot be
+// read gives a report that says why (and a plot-data file without
+// results). A file error also goes to standard error.
 RunSummary runProject(const RunRequest& request) noexcept;
 
 // The same project paths as the front end derives them: the project path
