@@ -21,6 +21,7 @@
 #include "plot_data.h"
 #include "py_profile.h"
 #include "report.h"
+#include "run_notes.h"
 #include "text_output.h"
 #include "wall_solver.h"
 
@@ -123,9 +124,10 @@ void analysePhases(const truvex::RunRequest& request, PhaseTimings& timings)
         read = Instant();
 
         truvex::SolverState state;
-        const truvex::Solution solution = truvex::solveWall(*model, state, notes);
+        const truvex::Solution solution = truvex::solveWall(*model, state);
         solved = Instant();
 
+        truvex::writeIterationMonitor(notes, solution.iterationRecords);
         truvex::writeCaseLine(report, caseLine);
         truvex::writeResults(report, *model, solution, truvex::unitLabels(model->control.units));
         truvex::writeEndOfAnalysis(report);

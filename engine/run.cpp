@@ -12,6 +12,7 @@
 #include "output_set.h"
 #include "plot_data.h"
 #include "report.h"
+#include "run_notes.h"
 #include "run_stop.h"
 #include "text_output.h"
 #include "wall_solver.h"
@@ -137,7 +138,8 @@ void Run::analyseCases(FreeFormatReader& in)
 
         CaseReader(in, report_, plot_, *model, request_.workDir, &notes_).readRest();
         writeCaseLine(report_, caseLine);
-        Solution solution = solveWall(*model, solverState_, notes_);
+        Solution solution = solveWall(*model, solverState_);
+        writeIterationMonitor(notes_, solution.iterationRecords);
         if (!isFinite(solution))
             throw RunStop(kNotFinite);
         lastSolution_ = std::move(solution);

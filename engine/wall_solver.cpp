@@ -34,9 +34,6 @@ namespace {
 
 constexpr int kMaxIterations = 100;
 
-constexpr const char* kMonitorLine = "(3X, I4, 7X, 'NO', 7X, I4, 2X, 5E10.3)";
-constexpr const char* kMonitorLineOffCurve = "(3X, I4, 7X, 'YES', 6X, I4, 2X, 5E10.3)";
-
 // Soil resistance on one curve segment: i - k y, entered as a spring k and
 // a load i.
 struct CurveLine {
@@ -118,8 +115,8 @@ void evaluateMomentEi(const std::vector<MomentEiRange>& ranges, const StationTab
 
 class WallSolver {
 public:
-    WallSolver(CaseModel& model, SolverState& state, TextOutput& notes)
-        : model_(model), state_(state), notes_(notes), n_(model.control.n), h_(model.control.h),
+    WallSolver(CaseModel& model, SolverState& state)
+        : model_(model), state_(state), n_(model.control.n), h_(model.control.h),
           hSquared_(h_ * h_), hCubed_(hSquared_ * h_), twoH_(2.0 * h_)
     {
     }
@@ -144,13 +141,12 @@ private:
     void forwardRecursion();
     Counts backSubstitution();
     int countChangedSinceMomentEiUpdate() const;
-    void writeMonitorLine(int iteration, const Counts& counts);
+    IterationRecord iterationRecord(int iteration, const Counts& counts) const;
     void computeStationResults(Solution& solution);
     void computeTiebackResults(Solution& solution) const;
 
     CaseModel& model_;
     SolverState& state_;
-    TextOutput& notes_;
     const int n_;
     const double h_, hSquared_, hCubed_, twoH_;
 
@@ -162,10 +158,6 @@ private:
 
 Solution WallSolver::solve()
 {
-    notes_.blankLines(3);
-    notes_.line("     ITERATION MONITOR DATA");
-    notes_.line("     ----------------------");
-
     // The rigidity in force when the iterations start was evaluated on the
     // deflections the previous case left.
     evaluateMomentEi(model_.momentEi, state_.deflections, n_, hSquared_, model_.ei);
@@ -179,7 +171,13 @@ Solution WallSolver::solve()
         buildSoilSprings();
         forwardRecursion();
         counts = backSubstitution();
-        writeMonitorLine(iteration, counts);
+        const IterationRecord record = iterationRecord(iteration, counts);
+        const auto finite = [](double value) { return std::isfinite(value); };
+        if (!std::all_of(record.deflections.begin(), record.deflections.end(), finite)) {
+            solution.notFinite = true;
+            return solution;
+        }
+        solution.iterationRecords.push_back(record);
 
         if (counts.beyondMaxDeflection > 0)
             break;
@@ -389,10 +387,9 @@ int WallSolver::countChangedSinceMomentEiUpdate() const
     return count;
 }
 
-void WallSolver::writeMonitorLine(int iteration, const Counts& counts)
+IterationRecord WallSolver::iterationRecord(int iteration, const Counts& counts) const
 {
-    notes_.write(offCurve_ ? kMonitorLineOffCurve : kMonitorLine, iteration, counts.notClosed, y_[1], y_[2], y_[3],
-                 y_[4], y_[5]);
+    return {iteration, offCurve_, counts.notClosed, {y_[1], y_[2], y_[3], y_[4], y_[5]}};
 }
 
 void WallSolver::computeStationResults(Solution& solution)
@@ -473,13 +470,15 @@ void WallSolver::computeTiebackResults(Solution& solution) const
 
 }  // namespace
 
-Solution solveWall(CaseModel& model, SolverState& state, TextOutput& notes)
+Solution solveWall(CaseModel& model, SolverState& state)
 {
-    return WallSolver(model, state, notes).solve();
+    return WallSolver(model, state).solve();
 }
 
 bool isFinite(const Solution& solution)
 {
+    if (solution.notFinite)
+        return false;
     const auto finite = [](std::initializer_list<double> values) {
         return std::all_of(values.begin(), values.end(), [](double value) { return std::isfinite(value); });
     };
