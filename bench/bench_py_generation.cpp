@@ -2,6 +2,7 @@
 // excavation level (35 curves of two sides each): the time per curve,
 // including the report and the curve file.
 #include "py_profile.h"
+#include "scratch_files.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,7 +58,9 @@ void generateSevenSoilTypes(benchmark::State& state)
     std::size_t curves = 0;
     for (auto _ : state) {
         truvex::TextOutput report(folder / "report.txt");
-        curves = truvex::generatePyCurves(*model, {}, folder / truvex::kCurveFileName, report).size();
+        const auto generated = truvex::generatePyCurves(*model, {}, report);
+        truvex::writeCurveFile(folder / truvex::kCurveFileName, {}, generated);
+        curves = generated.size();
     }
     state.counters["curves"] = static_cast<double>(curves);
     state.counters["time_per_curve"] = benchmark::Counter(static_cast<double>(curves),

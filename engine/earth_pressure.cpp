@@ -36,7 +36,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -58,13 +57,6 @@ bool isDrained(int soilType) { return soilType >= 4; }
 
 // Rock layers hold other values in the sixth position.
 bool hasOptionalCoefficient(int soilType) { return soilType <= 5; }
-
-std::string number(double value)
-{
-    std::array<char, 32> text{};
-    const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
-    return std::string(text.data(), result.ptr);
-}
 
 // The surcharge values in force for the layer resultants: the single
 // surcharge of the soil data, then each table row in turn replaces them, so
@@ -133,7 +125,7 @@ class Generator {
 public:
     Generator(CaseModel& model, TextOutput& report, TextOutput* notes);
 
-    GeneratedEarthPressure run(const std::filesystem::path& pressureFile);
+    GeneratedEarthPressure run();
 
 private:
     void echoWall();
@@ -147,7 +139,7 @@ private:
     void checkNetActiveForce();
     void generatePoints();
     void applyTrapezoid();
-    void writePressureFile(const std::filesystem::path& path);
+    void buildRecords();
 
     void banner(const std::string& title);
     void valueLine(const std::string& label, double value, const std::string& unit, const char* field = "F12.3");
@@ -174,7 +166,7 @@ Generator::Generator(CaseModel& model, TextOutput& report, TextOutput* notes)
 {
 }
 
-GeneratedEarthPressure Generator::run(const std::filesystem::path& pressureFile)
+GeneratedEarthPressure Generator::run()
 {
     if (soil_.layers.size() > static_cast<std::size_t>(kMaxSoilLayers))
         throw RunStop(kTooMuchData);
@@ -200,7 +192,7 @@ GeneratedEarthPressure Generator::run(const std::filesystem::path& pressureFile)
     checkNetActiveForce();
     generatePoints();
     applyTrapezoid();
-    writePressureFile(pressureFile);
+    buildRecords();
     return std::move(result_);
 }
 
@@ -594,7 +586,7 @@ void Generator::applyTrapezoid()
     result_.trapezoidal = true;
 }
 
-void Generator::writePressureFile(const std::filesystem::path& path)
+void Generator::buildRecords()
 {
     auto& records = result_.records;
     records.clear();
@@ -611,16 +603,6 @@ void Generator::writePressureFile(const std::filesystem::path& path)
     } else {
         records.assign(points_.begin(), points_.begin() + static_cast<std::ptrdiff_t>(std::min(count, points_.size())));
     }
-
-    TextOutput file;
-    if (!file.open(path))
-        stopRun("ERROR -- CANNOT WRITE THE PRESSURE FILE " + path.string());
-    file.line(' ' + std::to_string(result_.count));
-    for (const PressurePoint& record : records)
-        file.line(' ' + number(record.depth) + ' ' + number(record.total) + ' ' + number(record.soil) + ' ' +
-                  number(record.surcharge));
-    if (!file.commit())
-        stopRun("ERROR -- CANNOT WRITE THE PRESSURE FILE " + path.string());
 }
 
 }  // namespace
@@ -689,10 +671,9 @@ double activeCoefficient(double phiDegrees, double slopeDegrees)
     return cb * (cb - r) / (cb + r);
 }
 
-GeneratedEarthPressure generateEarthPressure(CaseModel& model, TextOutput& report, TextOutput* notes,
-                                             const std::filesystem::path& pressureFile)
+GeneratedEarthPressure generateEarthPressure(CaseModel& model, TextOutput& report, TextOutput* notes)
 {
-    return Generator(model, report, notes).run(pressureFile);
+    return Generator(model, report, notes).run();
 }
 
 }  // namespace truvex

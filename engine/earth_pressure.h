@@ -1,8 +1,9 @@
 // Earth-pressure generation: the lateral pressure of the retained soil on the
 // wall, generated from the soil layers, the water tables and the surcharges
 // as a triangular (option 2) or trapezoidal (option 3, anchored walls)
-// distribution, and handed to the model reading through the pressure file
-// "BMWALL.001" in the run's working directory.
+// distribution, as the point records the model reading takes (through the
+// pressure file "BMWALL.001" of scratch_files when the run has a working
+// folder).
 #pragma once
 
 #include "model.h"
@@ -13,7 +14,6 @@
 
 namespace truvex {
 
-inline constexpr const char* kPressureFileName = "BMWALL.001";
 inline constexpr int kMaxSoilLayers = 10;
 inline constexpr int kMaxWorkingLayers = 21;
 
@@ -63,15 +63,13 @@ struct GeneratedEarthPressure {
     double accumulatedActiveForce = 0;    // Fp, from the generated points above the excavation level
     bool trapezoidal = false;             // the trapezoidal diagram replaced the generated totals
     int count = 0;                        // the number of records the reader takes
-    std::vector<PressurePoint> records;   // the point records as written, pressures per unit area
+    std::vector<PressurePoint> records;   // the point records handed to the reader, pressures per unit area
 };
 
 // Runs the generation for the case: echoes its sections into the report
-// (the backfill-slope warning also into the run notes, when given), writes
-// the pressure file and leaves the effective vertical stress at the
-// excavation level in model.soil.excavationStress. Throws RunStop for the
-// fatal conditions.
-GeneratedEarthPressure generateEarthPressure(CaseModel& model, TextOutput& report, TextOutput* notes,
-                                             const std::filesystem::path& pressureFile);
+// (the backfill-slope warning also into the run notes, when given) and
+// leaves the effective vertical stress at the excavation level in
+// model.soil.excavationStress. Throws RunStop for the fatal conditions.
+GeneratedEarthPressure generateEarthPressure(CaseModel& model, TextOutput& report, TextOutput* notes);
 
 }  // namespace truvex

@@ -4,6 +4,7 @@
 #include "input_file.h"
 #include "py_profile.h"
 #include "report.h"
+#include "scratch_files.h"
 #include "run_stop.h"
 #include "station_distribution.h"
 #include "surcharge.h"
@@ -12,7 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <iterator>
-#include <span>
+#include <sstream>
 #include <string>
 
 namespace truvex {
@@ -109,9 +110,9 @@ void readControl(FreeFormatReader& in, Control& control)
 }
 
 CaseReader::CaseReader(FreeFormatReader& in, TextOutput& report, TextOutput& plot, CaseModel& model,
-                       std::filesystem::path workDir, TextOutput* notes)
+                       std::optional<std::filesystem::path> scratchFolder, TextOutput* notes)
     : in_(in), report_(report), plot_(plot), model_(model), control_(model.control),
-      labels_(unitLabels(model.control.units)), workDir_(std::move(workDir)), notes_(notes)
+      labels_(unitLabels(model.control.units)), scratchFolder_(std::move(scratchFolder)), notes_(notes)
 {
 }
 
@@ -385,9 +386,7 @@ void CaseReader::readEarthPressure()
         if (!model_.pressure.empty())
             addPressureLoads(model_.pressure.back().depth);
     } else if (control_.koutpt == 2 || control_.koutpt == 3) {
-        const std::filesystem::path pressureFile = workDir_ / kPressureFileName;
-        generateEarthPressure(model_, report_, notes_, pressureFile);
-        readGeneratedPressure(pressureFile);
+        takeGeneratedPressure(generateEarthPressure(model_, report_, notes_));
     } else {
         writePressureSection(plot_, model_.pressure);
     }
@@ -401,24 +400,52 @@ void CaseReader::echoPressureHeads()
     report_.write("(8X, '--------       ------------------------')");
 }
 
-// Reads the generated pressure back as loads per unit length of wall: the
-// width for earth pressure down to the excavation level, the width for soil
-// resistance below it. The report and the plot data show every point when
-// there are at most 50 (and always in the other unit system), otherwise
-// every sixth (English) or fourth (SI) point and the last one.
-void CaseReader::readGeneratedPressure(const std::filesystem::path& pressureFile)
+// The generated pressure through the pressure file: written to the scratch
+// folder and read back, or taken as it is when there is no scratch folder
+// and its text would give every value back unchanged, else read back from
+// that text in memory.
+void CaseReader::takeGeneratedPressure(const GeneratedEarthPressure& generated)
 {
-    const SoilData& soil = model_.soil;
-    InputFile file;
-    if (file.open(pressureFile))
-        stopRun("ERROR -- CANNOT OPEN THE PRESSURE FILE " + pressureFile.string());
-    FreeFormatReader pressureIn(file.stream(), std::string("THE PRESSURE FILE ") + kPressureFileName);
+    if (scratchFolder_) {
+        const std::filesystem::path pressureFile = *scratchFolder_ / kPressureFileName;
+        writePressureFile(pressureFile, generated);
+        InputFile file;
+        if (file.open(pressureFile))
+            stopRun("ERROR -- CANNOT OPEN THE PRESSURE FILE " + pressureFile.string());
+        return readGeneratedPressure(file.stream());
+    }
+    if (pressureReadsBackExactly(generated)) {
+        checkStorage(generated.count, kMaxPressurePoints);
+        return useGeneratedPressure(generated.records);
+    }
+    TextOutput text;
+    text.keepText();
+    writePressureText(text, generated);
+    std::istringstream stream(text.takeText());
+    readGeneratedPressure(stream);
+}
+
+void CaseReader::readGeneratedPressure(std::istream& pressureText)
+{
+    FreeFormatReader pressureIn(pressureText, std::string("THE PRESSURE FILE ") + kPressureFileName);
     int count = 0;
     pressureIn.read(count);
     checkStorage(count, kMaxPressurePoints);
-    for (int i = 0; i < count; ++i) {
-        PressurePoint point;
+    std::vector<PressurePoint> records(static_cast<std::size_t>(count));
+    for (PressurePoint& point : records)
         pressureIn.read(point.depth, point.total, point.soil, point.surcharge);
+    useGeneratedPressure(records);
+}
+
+// The generated pressure as loads per unit length of wall: the width for
+// earth pressure down to the excavation level, the width for soil
+// resistance below it. The report and the plot data show every point when
+// there are at most 50 (and always in the other unit system), otherwise
+// every sixth (English) or fourth (SI) point and the last one.
+void CaseReader::useGeneratedPressure(const std::vector<PressurePoint>& records)
+{
+    const SoilData& soil = model_.soil;
+    for (PressurePoint point : records) {
         const double width =
             point.depth > soil.freeHeight + kDepthTolerance ? soil.resistanceWidth : soil.activeWidth;
         point.total *= width;
@@ -602,57 +629,37 @@ void CaseReader::readPyCurves()
     writeCurveSection(plot_, control_.unitsCode, plotCurves);
 }
 
-namespace {
-
-// A value of the curve file that its text gives back unchanged: seventeen
-// significant digits (the file's 1P,E24.16 fields) identify a double, so a
-// finite value well inside the field's exponent range and the reader's size
-// limit reads back as the very value written, but for the sign of a zero.
-bool readsBackExactly(double value)
-{
-    const double magnitude = std::fabs(value);
-    return magnitude == 0.0 || (magnitude >= 1.0E-90 && magnitude <= 0.5 * kLargestReadableMagnitude);
-}
-
-// A zero is written without its sign, and so reads back as plain zero.
-double asReadBack(double value) { return value == 0.0 ? 0.0 : value; }
-
-CurvePoint asReadBack(const CurvePoint& point) { return {asReadBack(point.y), asReadBack(point.p)}; }
-
-bool readsBackExactly(std::span<const CurvePoint> points)
-{
-    return std::all_of(points.begin(), points.end(),
-                       [](const CurvePoint& point) { return readsBackExactly(point.p) && readsBackExactly(point.y); });
-}
-
-bool readsBackExactly(const std::vector<UserPyCurve>& userCurves, const std::vector<GeneratedPyCurve>& generated)
-{
-    return std::all_of(userCurves.begin(), userCurves.end(),
-                       [](const UserPyCurve& curve) { return readsBackExactly(curve.points); }) &&
-           std::all_of(generated.begin(), generated.end(), [](const GeneratedPyCurve& curve) {
-               return readsBackExactly(curve.depth) && readsBackExactly(curve.excavation) &&
-                      readsBackExactly(curve.backfill);
-           });
-}
-
-}  // namespace
-
-// p-y option 2: the generation writes the user curves and its own curves to
-// the curve file, and the curve table takes them back: the user curves'
-// stations, and every generated curve as 33 points symmetric about the
-// origin, the backfill side mirrored to negative deflections. When every
+// p-y option 2: the generation hands the user curves and its own curves on
+// through the curve file, and the curve table takes them back: the user
+// curves' stations, and every generated curve as 33 points symmetric about
+// the origin, the backfill side mirrored to negative deflections. When every
 // value reads back as written, the curves are taken from the generation
-// itself, which saves reading the file the run has just written; otherwise
-// from the file, whose reading stops at the value it cannot take.
+// itself, which saves reading the file the run has just written (and, with
+// no scratch folder, writing it); otherwise from the file's text, whose
+// reading stops at the value it cannot take.
 void CaseReader::readGeneratedPyCurves(std::vector<PlotCurve>& plotCurves)
 {
     std::vector<UserPyCurve> userCurves;
     for (const PlotCurve& curve : plotCurves)
         userCurves.push_back({curve.station, curve.points});
-    const std::filesystem::path curveFile = workDir_ / kCurveFileName;
-    const std::vector<GeneratedPyCurve> generated = generatePyCurves(model_, userCurves, curveFile, report_);
-    if (!readsBackExactly(userCurves, generated))
-        return readPyCurveFile(curveFile, plotCurves);
+    const std::vector<GeneratedPyCurve> generated = generatePyCurves(model_, userCurves, report_);
+    const bool exact = curvesReadBackExactly(userCurves, generated);
+    if (scratchFolder_) {
+        const std::filesystem::path curveFile = *scratchFolder_ / kCurveFileName;
+        writeCurveFile(curveFile, userCurves, generated);
+        if (!exact) {
+            InputFile file;
+            if (file.open(curveFile))
+                stopRun("ERROR -- CANNOT OPEN THE P-Y CURVE FILE " + curveFile.string());
+            return readPyCurveText(file.stream(), plotCurves);
+        }
+    } else if (!exact) {
+        TextOutput text;
+        text.keepText();
+        writeCurveText(text, userCurves, generated);
+        std::istringstream stream(text.takeText());
+        return readPyCurveText(stream, plotCurves);
+    }
 
     checkStorage(static_cast<long long>(userCurves.size() + generated.size()), kMaxPyCurves);
     for (std::size_t c = 0; c < userCurves.size(); ++c)
@@ -670,12 +677,9 @@ void CaseReader::readGeneratedPyCurves(std::vector<PlotCurve>& plotCurves)
 // The curve table from the curve file, as the engine reads it: the count,
 // each user curve's station and point count (its rows skipped), each
 // generated curve's depth and point count (ignored) and its 34 rows.
-void CaseReader::readPyCurveFile(const std::filesystem::path& curveFile, std::vector<PlotCurve>& plotCurves)
+void CaseReader::readPyCurveText(std::istream& curveText, std::vector<PlotCurve>& plotCurves)
 {
-    InputFile file;
-    if (file.open(curveFile))
-        stopRun("ERROR -- CANNOT OPEN THE P-Y CURVE FILE " + curveFile.string());
-    FreeFormatReader curvesIn(file.stream(), std::string("THE P-Y CURVE FILE ") + kCurveFileName);
+    FreeFormatReader curvesIn(curveText, std::string("THE P-Y CURVE FILE ") + kCurveFileName);
     int total = 0;
     curvesIn.read(total);
     checkStorage(total, kMaxPyCurves);

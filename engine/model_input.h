@@ -5,6 +5,7 @@
 // earth pressure and p-y curves as the case is read.
 #pragma once
 
+#include "earth_pressure.h"
 #include "free_format.h"
 #include "model.h"
 #include "plot_data.h"
@@ -14,6 +15,9 @@
 
 #include <array>
 #include <filesystem>
+#include <istream>
+#include <optional>
+#include <vector>
 
 namespace truvex {
 
@@ -22,10 +26,11 @@ void readControl(FreeFormatReader& in, Control& control);
 
 class CaseReader {
 public:
-    // `workDir` holds the scratch files of the generation modules; `notes`
-    // (the run-notes file) receives their warnings when given.
+    // `scratchFolder` receives the scratch files of the generation modules;
+    // without one none is written (scratch_files). `notes` (the run-notes
+    // file) receives their warnings when given.
     CaseReader(FreeFormatReader& in, TextOutput& report, TextOutput& plot, CaseModel& model,
-               std::filesystem::path workDir = ".", TextOutput* notes = nullptr);
+               std::optional<std::filesystem::path> scratchFolder = ".", TextOutput* notes = nullptr);
 
     // Everything after record 2, once the case header has been printed.
     void readRest();
@@ -38,14 +43,16 @@ private:
     void readPyModifications();
     void readEarthPressure();
     void echoPressureHeads();
-    void readGeneratedPressure(const std::filesystem::path& pressureFile);
+    void takeGeneratedPressure(const GeneratedEarthPressure& generated);
+    void readGeneratedPressure(std::istream& pressureText);
+    void useGeneratedPressure(const std::vector<PressurePoint>& records);
     void readSoilData();
     void applyUserPressureSurcharges();
     void addPressureLoads(double deepestDepth);
     void checkDataBeyondEnd() const;
     void readPyCurves();
     void readGeneratedPyCurves(std::vector<PlotCurve>& plotCurves);
-    void readPyCurveFile(const std::filesystem::path& curveFile, std::vector<PlotCurve>& plotCurves);
+    void readPyCurveText(std::istream& curveText, std::vector<PlotCurve>& plotCurves);
     void setUserCurveStation(std::size_t curveIndex, int station, std::vector<PlotCurve>& plotCurves);
     void addGeneratedCurve(double depth, const std::array<CurvePoint, 2 * kPointsPerSide>& rows,
                            std::vector<PlotCurve>& plotCurves);
@@ -60,7 +67,7 @@ private:
     CaseModel& model_;
     Control& control_;
     UnitLabels labels_;
-    std::filesystem::path workDir_;
+    std::optional<std::filesystem::path> scratchFolder_;
     TextOutput* notes_;
 };
 

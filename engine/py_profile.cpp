@@ -231,31 +231,6 @@ void printProfile(TextOutput& report, const PyProfile& profile, const PyGenerati
     writeBoxedTitle(report, framedTitle("P-Y CURVES DATA"));
 }
 
-// The curve file: the count, the user curves, then every generated curve
-// as a header (depth, 34) and the 17 points of each side as (number, p, y).
-void writeCurveFile(const std::filesystem::path& path, const std::vector<UserPyCurve>& userCurves,
-                    const std::vector<GeneratedPyCurve>& curves)
-{
-    TextOutput file;
-    if (!file.open(path))
-        stopRun("ERROR -- CANNOT CREATE THE P-Y CURVE FILE " + path.string());
-    constexpr const char* kPointLayout = "(I4, 2(1X, 1P, E24.16))";
-    file.write("(I6)", userCurves.size() + curves.size());
-    for (const UserPyCurve& curve : userCurves) {
-        file.write("(2I6)", curve.station, curve.points.size());
-        for (std::size_t i = 0; i < curve.points.size(); ++i)
-            file.write(kPointLayout, i + 1, curve.points[i].p, curve.points[i].y);
-    }
-    for (const GeneratedPyCurve& curve : curves) {
-        file.write("(1P, E24.16, I6)", curve.depth, 2 * kPointsPerSide);
-        for (const auto* side : {&curve.excavation, &curve.backfill})
-            for (int i = 0; i < kPointsPerSide; ++i)
-                file.write(kPointLayout, i + 1, (*side)[i].p, (*side)[i].y);
-    }
-    if (!file.commit())
-        stopRun("ERROR -- CANNOT WRITE THE P-Y CURVE FILE " + path.string());
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -564,7 +539,7 @@ void stopForLayer(const PyLayer& layer, const std::string& what)
 // Driver
 
 std::vector<GeneratedPyCurve> generatePyCurves(const CaseModel& model, const std::vector<UserPyCurve>& userCurves,
-                                               const std::filesystem::path& curveFile, TextOutput& report)
+                                               TextOutput& report)
 {
     const PyProfile profile(model);
     if (profile.layers().empty() && userCurves.empty())
@@ -573,7 +548,6 @@ std::vector<GeneratedPyCurve> generatePyCurves(const CaseModel& model, const std
     printProfile(report, profile, generation);
     for (std::size_t i = 0; i < profile.layers().size(); ++i)
         generatorFor(profile.layers()[i].soilType)(generation, static_cast<int>(i));
-    writeCurveFile(curveFile, userCurves, generation.curves());
     return generation.curves();
 }
 

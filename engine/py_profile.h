@@ -1,7 +1,8 @@
 // Generation of p-y curves from the soil layers (p-y option 2): the soil
 // profile below the excavation level, its lookups, the p- and y-multipliers,
-// the report sections of the profile, and the curve file "SOILDATA" that the
-// model reading takes the curves back from.
+// the report sections of the profile, and the generated curves that the
+// model reading takes (through the curve file "SOILDATA" of scratch_files
+// when the run has a working folder).
 //
 // Each soil layer that reaches below the excavation level becomes a p-y
 // layer with five curve depths; the generator of its soil type (py_clay,
@@ -24,7 +25,6 @@
 
 namespace truvex {
 
-inline constexpr const char* kCurveFileName = "SOILDATA";
 inline constexpr int kMaxPyLayers = 10;
 inline constexpr int kCurvesPerLayer = 5;
 inline constexpr int kPointsPerSide = 17;
@@ -45,11 +45,11 @@ struct GeneratedPyCurve {
 };
 
 // Runs the whole generation for the case: prints the profile and every curve
-// to the report, writes `curveFile` (the user curves first, then the
-// generated ones) and returns the generated curves. Throws RunStop for the
-// stop codes and for soil data no curve can be built from.
+// to the report and returns the generated curves. `userCurves` only tell
+// whether there is anything to hand on at all. Throws RunStop for the stop
+// codes and for soil data no curve can be built from.
 std::vector<GeneratedPyCurve> generatePyCurves(const CaseModel& model, const std::vector<UserPyCurve>& userCurves,
-                                               const std::filesystem::path& curveFile, TextOutput& report);
+                                               TextOutput& report);
 
 // ---------------------------------------------------------------------------
 // The parts shared with the generators.

@@ -111,7 +111,7 @@ protected:
     GeneratedEarthPressure generate(CaseModel& model)
     {
         TextOutput sink(dir / "again.tx5o");
-        return generateEarthPressure(model, sink, nullptr, dir / "again.001");
+        return generateEarthPressure(model, sink, nullptr);
     }
 
     GeneratedEarthPressure generate(const Wall& wall) { return generate(*read(wall).model); }

@@ -4,6 +4,7 @@
 // cannot give curves.
 #include "model_input.h"
 #include "py_test_support.h"
+#include "scratch_files.h"
 
 #include <gtest/gtest.h>
 

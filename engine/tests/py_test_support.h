@@ -4,6 +4,7 @@
 
 #include "py_profile.h"
 #include "run_stop.h"
+#include "scratch_files.h"
 #include "test_support.h"
 
 #include <memory>
@@ -99,8 +100,9 @@ inline Generation generate(const CaseModel& model, const std::vector<UserPyCurve
     Generation result;
     {
         TextOutput report(folder / "report.txt");
-        result.curves = generatePyCurves(model, userCurves, folder / kCurveFileName, report);
+        result.curves = generatePyCurves(model, userCurves, report);
     }
+    writeCurveFile(folder / kCurveFileName, userCurves, result.curves);
     result.report = readFile(folder / "report.txt");
     result.curveFile = readFile(folder / kCurveFileName);
     return result;
