@@ -553,6 +553,7 @@ void Generator::applyTrapezoid()
         return;
     const AnchorLevels& anchors = model_.anchors;
     if (anchors.singleStationRows == 0) {
+        result_.trapezoidFallback = GeneratedEarthPressure::TrapezoidFallback::NoAnchorLevel;
         report_.line();
         report_.line("     NO ANCHOR LEVEL FOR THE TRAPEZOIDAL EARTH PRESSURE (NO LOAD, SPRING OR TIEBACK ROW");
         report_.line("     AT A SINGLE STATION): THE TRIANGULAR DISTRIBUTION IS USED INSTEAD");
@@ -563,6 +564,7 @@ void Generator::applyTrapezoid()
     const double lower = std::max(anchors.firstDepth, anchors.lastDepth);
     const double h = freeHeight_;
     if (!(lower < h)) {
+        result_.trapezoidFallback = GeneratedEarthPressure::TrapezoidFallback::AnchorAtOrBelowExcavation;
         report_.line();
         report_.line("     AN ANCHOR LEVEL OF THE TRAPEZOIDAL EARTH PRESSURE LIES AT OR BELOW THE EXCAVATION LEVEL:");
         report_.line("     THE TRIANGULAR DISTRIBUTION IS USED INSTEAD");

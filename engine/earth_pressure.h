@@ -62,6 +62,9 @@ struct GeneratedEarthPressure {
     double netActiveForce = 0;            // sum of the layer resultants above the excavation level
     double accumulatedActiveForce = 0;    // Fp, from the generated points above the excavation level
     bool trapezoidal = false;             // the trapezoidal diagram replaced the generated totals
+    // Why an anchored wall (option 3) kept the triangular diagram.
+    enum class TrapezoidFallback { None, NoAnchorLevel, AnchorAtOrBelowExcavation };
+    TrapezoidFallback trapezoidFallback = TrapezoidFallback::None;
     int count = 0;                        // the number of records the reader takes
     std::vector<PressurePoint> records;   // the point records handed to the reader, pressures per unit area
 };

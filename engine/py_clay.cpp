@@ -136,15 +136,16 @@ void generateSoftClay(PyGeneration& generation, int layerIndex)
             SideCurve& curve = curves[side == CurveSide::Excavation ? 0 : 1];
             curve.pMultiplier = d.pMultiplier;
             curve.yMultiplier = d.yMultiplier;
-            curve.heading = generation.parameterHeading({{"DEPTH BELOW GS", labels.length, z},
-                                                         {"DIAM", labels.length, b},
-                                                         {"C", generation.stress(), d.cohesion},
-                                                         {"GAMMA AVG", generation.unitWeight(), d.unitWeight},
-                                                         {"E50", "", d.e50}});
-            addToHeading(curve, generation.pointHeads(true));
+            curve.parameters = {{"DEPTH BELOW GS", labels.length, z},
+                                {"DIAM", labels.length, b},
+                                {"C", generation.stress(), d.cohesion},
+                                {"GAMMA AVG", generation.unitWeight(), d.unitWeight},
+                                {"E50", "", d.e50}};
+            curve.pointHeadsWithCommas = true;
 
             // The secant of the curve at the smallest deflection it resolves.
             const double initialModulus = 0.5 * pu * std::pow(y50 / kSmallestDeflection, 2.0 / 3.0) / y50;
+            curve.unresolvedModulus = initialModulus;
             for (int i = 0; i < kPointsPerSide; ++i) {
                 const double y = 8 * y50 * kSoftClayFractions[i];
                 double p = pu;
@@ -153,10 +154,7 @@ void generateSoftClay(PyGeneration& generation, int layerIndex)
                 else if (y <= 8 * y50)
                     p = 0.5 * pu * std::cbrt(y / y50);
                 curve.points[i] = transformedPoint(side, y, p, d.pMultiplier, d.yMultiplier, d.p0);
-                if (i > 0 && curve.points[i].y < kSmallestDeflection)
-                    curve.notes[i] = {"     **** WARNING ****", "     DEFLECTION IS LESS THAN 1.0E-14.  THE PROGRAM",
-                                      "     USED A SOIL MODULUS OF " +
-                                          formatLine("(E12.4)", initialModulus)};
+                curve.unresolved[i] = i > 0 && curve.points[i].y < kSmallestDeflection;
             }
         }
         if (k > 0)
@@ -227,15 +225,14 @@ void generateStiffClayWithFreeWater(PyGeneration& generation, int layerIndex)
             SideCurve& curve = curves[side == CurveSide::Excavation ? 0 : 1];
             curve.pMultiplier = d.pMultiplier;
             curve.yMultiplier = d.yMultiplier;
-            curve.heading = generation.parameterHeading({{"DEPTH BELOW GS", labels.length, z},
-                                                         {"DIAM", labels.length, b},
-                                                         {"C", generation.stress(), d.cohesion},
-                                                         {"CAVG", generation.stress(), averageCohesion},
-                                                         {"GAMMA AVG", generation.unitWeight(), d.unitWeight},
-                                                         {"E50", "", d.e50}});
-            curve.heading.push_back("");
-            curve.heading.push_back(formatLine(generation.layouts(), "(5X, 'AS =', F8.4, 5X, 'AC =', F8.4)", as, ac));
-            addToHeading(curve, generation.pointHeads(true));
+            curve.parameters = {{"DEPTH BELOW GS", labels.length, z},
+                                {"DIAM", labels.length, b},
+                                {"C", generation.stress(), d.cohesion},
+                                {"CAVG", generation.stress(), averageCohesion},
+                                {"GAMMA AVG", generation.unitWeight(), d.unitWeight},
+                                {"E50", "", d.e50}};
+            curve.asAndAc = {as, ac};
+            curve.pointHeadsWithCommas = true;
 
             const double asY50 = as * y50;
             const double peak = 0.5 * pc * std::sqrt(6 * as) - 0.411 * pc;
@@ -310,13 +307,12 @@ void generateStiffClayWithoutFreeWater(PyGeneration& generation, int layerIndex)
             SideCurve& curve = curves[side == CurveSide::Excavation ? 0 : 1];
             curve.pMultiplier = d.pMultiplier;
             curve.yMultiplier = d.yMultiplier;
-            curve.heading = generation.parameterHeading({{"DEPTH BELOW GS", labels.length, z},
-                                                         {"DIAM", labels.length, b},
-                                                         {"C", generation.stress(), d.cohesion},
-                                                         {"CAVG", generation.stress(), averageCohesion},
-                                                         {"GAMMA AVG", generation.unitWeight(), d.unitWeight},
-                                                         {"E50", "", d.e50}});
-            addToHeading(curve, generation.pointHeads(false));
+            curve.parameters = {{"DEPTH BELOW GS", labels.length, z},
+                                {"DIAM", labels.length, b},
+                                {"C", generation.stress(), d.cohesion},
+                                {"CAVG", generation.stress(), averageCohesion},
+                                {"GAMMA AVG", generation.unitWeight(), d.unitWeight},
+                                {"E50", "", d.e50}};
 
             for (int i = 0; i < kPointsPerSide; ++i) {
                 const double y = i < kPointsPerSide - 2 ? 16 * y50 * kWelchReeseFractions[i]

@@ -409,15 +409,6 @@ double PyProfile::yMultiplier(double depth) const
 // ---------------------------------------------------------------------------
 // Generation
 
-// The column heads of a curve's points: a blank line, "Y" and "P" (with or
-// without commas) and their units.
-std::vector<std::string> pointHeadLines(const UnitLabels& labels, const std::string& forcePerLength, bool withCommas)
-{
-    const std::string comma = withCommas ? "," : "";
-    return {"", alignedCells(5, {{"Y" + comma, 16}, {"P" + comma, 16}}),
-            alignedCells(5, {{labels.length, 16}, {forcePerLength, 16}})};
-}
-
 PyGeneration::PyGeneration(const PyProfile& profile, double excavationStress, TextOutput& report)
     : profile_(profile),
       excavationStress_(excavationStress),
@@ -425,9 +416,7 @@ PyGeneration::PyGeneration(const PyProfile& profile, double excavationStress, Te
       labels_(unitLabels(profile.units())),
       forcePerLength_(labels_.force + "/" + labels_.lengthShort),
       stress_(forcePerLength_ + "**2"),
-      unitWeight_(forcePerLength_ + "**3"),
-      pointHeads_(pointHeadLines(labels_, forcePerLength_, false)),
-      pointHeadsWithCommas_(pointHeadLines(labels_, forcePerLength_, true))
+      unitWeight_(forcePerLength_ + "**3")
 {
 }
 
@@ -469,43 +458,49 @@ void PyGeneration::printSide(CurveSide side, const SideCurve& curve)
     report_.line();
     report_.write("(10X, A)", std::string(side == CurveSide::Excavation ? "AT THE EXCAVATION SIDE" : "AT THE BACKFILL SIDE"));
     report_.line();
-    for (const std::string& line : curve.heading)
-        report_.line(line);
+    if (report_.keepsLines())
+        printHeading(curve);
     for (int i = 0; i < kPointsPerSide; ++i) {
         report_.write("(5X, 2E16.4)", curve.points[i].y, curve.points[i].p);
-        for (const std::string& line : curve.notes[i])
-            report_.line(line);
+        if (curve.unresolved[i] && report_.keepsLines()) {
+            report_.line("     **** WARNING ****");
+            report_.line("     DEFLECTION IS LESS THAN 1.0E-14.  THE PROGRAM");
+            report_.line("     USED A SOIL MODULUS OF " + formatLine(report_.layouts(), "(E12.4)", curve.unresolvedModulus));
+        }
     }
     report_.line();
     report_.write("(5X, ' P-Multiplier = ', F9.4, ' Y-Multiplier = ', F9.4)", curve.pMultiplier, curve.yMultiplier);
 }
 
-std::vector<std::string> PyGeneration::parameterHeading(const std::vector<ParameterColumn>& columns) const
+// The parameter heading (titles, units, values), the coefficients where a
+// curve has them, and the column heads of the points.
+void PyGeneration::printHeading(const SideCurve& curve)
 {
     // Each column as wide as its title and two blanks, at least 12; the
     // values in E format with four digits.
     const auto columnWidth = [](const ParameterColumn& column) {
         return std::max<std::size_t>(12, column.title.size() + 2);
     };
-    std::size_t lineLength = 5;
-    for (const ParameterColumn& column : columns)
-        lineLength += columnWidth(column);
     std::string titles(5, ' ');
     std::string units(5, ' ');
     std::string values(5, ' ');
-    for (std::string* line : {&titles, &units, &values})
-        line->reserve(lineLength);
-    for (const ParameterColumn& column : columns) {
+    for (const ParameterColumn& column : curve.parameters) {
         const std::size_t width = columnWidth(column);
         appendCell(titles, column.title, width);
         appendCell(units, column.unit, width);
         appendExponentField(values, column.value, static_cast<int>(width), 4);
     }
-    std::vector<std::string> lines;
-    lines.reserve(3);
     for (std::string* line : {&titles, &units, &values})
-        lines.push_back(trimmedLine(std::move(*line)));
-    return lines;
+        report_.line(trimmedLine(std::move(*line)));
+    if (curve.asAndAc) {
+        report_.line();
+        report_.line(formatLine(report_.layouts(), "(5X, 'AS =', F8.4, 5X, 'AC =', F8.4)", (*curve.asAndAc)[0],
+                                (*curve.asAndAc)[1]));
+    }
+    const std::string comma = curve.pointHeadsWithCommas ? "," : "";
+    report_.line();
+    report_.line(alignedCells(5, {{"Y" + comma, 16}, {"P" + comma, 16}}));
+    report_.line(alignedCells(5, {{labels_.length, 16}, {forcePerLength_, 16}}));
 }
 
 CurvePoint transformedPoint(CurveSide side, double y, double p, double pMultiplier, double yMultiplier, double p0)

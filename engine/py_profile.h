@@ -19,8 +19,10 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace truvex {
@@ -133,26 +135,30 @@ private:
     UnitLabels labels_;
 };
 
-// One side of a generated curve as the report shows it.
-struct SideCurve {
-    std::vector<std::string> heading;   // lines between the side title and the points
-    std::array<CurvePoint, kPointsPerSide> points{};
-    std::array<std::vector<std::string>, kPointsPerSide> notes;   // lines after a point's row
-    double pMultiplier = 1;
-    double yMultiplier = 1;
+// A column of a curve's parameter heading: its title, its unit and the
+// value. Title and unit outlive the curve (literals or the generation's
+// unit labels).
+struct ParameterColumn {
+    std::string_view title;
+    std::string_view unit;
+    double value = 0;
 };
 
-// Appends lines to a side curve's heading.
-inline void addToHeading(SideCurve& curve, const std::vector<std::string>& lines)
-{
-    curve.heading.insert(curve.heading.end(), lines.begin(), lines.end());
-}
-
-// A column of a generator's parameter heading.
-struct ParameterColumn {
-    std::string title;
-    std::string unit;
-    double value = 0;
+// One side of a generated curve: its points and the values the report
+// prints about it.
+struct SideCurve {
+    std::vector<ParameterColumn> parameters;   // the parameter heading
+    bool pointHeadsWithCommas = false;         // "Y," and "P," over the points, else "Y" and "P"
+    // Stiff clay with free water prints its coefficients As and Ac under
+    // the heading.
+    std::optional<std::array<double, 2>> asAndAc;
+    std::array<CurvePoint, kPointsPerSide> points{};
+    // Points whose deflection the soft-clay curve cannot resolve, warned
+    // about with the modulus used there.
+    std::array<bool, kPointsPerSide> unresolved{};
+    double unresolvedModulus = 0;
+    double pMultiplier = 1;
+    double yMultiplier = 1;
 };
 
 // What the generators share during one generation: the profile, the offset
@@ -180,17 +186,6 @@ public:
 
     const std::vector<GeneratedPyCurve>& curves() const { return curves_; }
 
-    // Report pieces: the parameter heading (titles, units, values), and the
-    // column heads of the points, "Y," and "P," or "Y" and "P".
-    std::vector<std::string> parameterHeading(const std::vector<ParameterColumn>& columns) const;
-    const std::vector<std::string>& pointHeads(bool withCommas) const
-    {
-        return withCommas ? pointHeadsWithCommas_ : pointHeads_;
-    }
-
-    // The report's parsed layouts, for the lines of the curves' headings.
-    LayoutCache& layouts() const { return report_.layouts(); }
-
     // Unit labels of compound quantities.
     const std::string& forcePerLength() const { return forcePerLength_; }
     const std::string& stress() const { return stress_; }
@@ -198,6 +193,7 @@ public:
 
 private:
     void printSide(CurveSide side, const SideCurve& curve);
+    void printHeading(const SideCurve& curve);
 
     const PyProfile& profile_;
     double excavationStress_;
@@ -206,8 +202,6 @@ private:
     std::string forcePerLength_;
     std::string stress_;
     std::string unitWeight_;
-    std::vector<std::string> pointHeads_;
-    std::vector<std::string> pointHeadsWithCommas_;
     std::array<double, kMaxPyLayers> accumulated_{};
     std::vector<GeneratedPyCurve> curves_;
 };

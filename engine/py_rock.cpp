@@ -60,11 +60,10 @@ void generateStrongRock(PyGeneration& generation, int layerIndex)
             SideCurve& curve = curves[side == CurveSide::Excavation ? 0 : 1];
             curve.pMultiplier = pMultiplier;
             curve.yMultiplier = yMultiplier;
-            curve.heading = generation.parameterHeading(
-                {{side == CurveSide::Excavation ? "DEPTH-EXCAVATION SIDE" : "DEPTH-BACKFILL SIDE  ", labels.length, z},
-                 {"DIAM", labels.length, b},
-                 {"C", generation.stress(), su}});
-            addToHeading(curve, generation.pointHeads(false));
+            curve.parameters = {
+                {side == CurveSide::Excavation ? "DEPTH-EXCAVATION SIDE" : "DEPTH-BACKFILL SIDE  ", labels.length, z},
+                {"DIAM", labels.length, b},
+                {"C", generation.stress(), su}};
             // Deflections by successive additions of yu/15: the 16th lies at
             // yu up to rounding, on either side of the drop.
             double u = 0;
@@ -127,13 +126,12 @@ void generateWeakRock(PyGeneration& generation, int layerIndex)
             SideCurve& curve = curves[side == CurveSide::Excavation ? 0 : 1];
             curve.pMultiplier = pMultiplier;
             curve.yMultiplier = yMultiplier;
-            curve.heading = generation.parameterHeading({{"DEPTH", labels.length, z},
-                                                         {"DIAM", labels.length, b},
-                                                         {"Qu", generation.stress(), qu},
-                                                         {" Eu ", generation.stress(), modulus},
-                                                         {"GAMMA AVG", generation.unitWeight(), gamma},
-                                                         {"E50", "", krm}});
-            addToHeading(curve, generation.pointHeads(false));
+            curve.parameters = {{"DEPTH", labels.length, z},
+                                {"DIAM", labels.length, b},
+                                {"Qu", generation.stress(), qu},
+                                {" Eu ", generation.stress(), modulus},
+                                {"GAMMA AVG", generation.unitWeight(), gamma},
+                                {"E50", "", krm}};
             for (int i = 0; i < kPointsPerSide; ++i) {
                 const double y = yrm * kWeakRockFractions[static_cast<std::size_t>(i)];
                 const double p = y < ya ? kir * y : std::min(0.5 * pur * std::pow(y / yrm, 0.25), pur);

@@ -331,15 +331,14 @@ void generateSand(PyGeneration& generation, int layerIndex)
             SideCurve& curve = curves[side == CurveSide::Excavation ? 0 : 1];
             curve.pMultiplier = pMultiplier;
             curve.yMultiplier = yMultiplier;
-            curve.heading = generation.parameterHeading({{"DEPTH BELOW GS", labels.length, z},
-                                                         {"DIAM", labels.length, b},
-                                                         {"PHI", "DEG", degrees(phi)},
-                                                         {"GAMMA AVG", generation.unitWeight(), gamma},
-                                                         {"A", "", a},
-                                                         {"B", "", bFactor},
-                                                         {"PCT", generation.forcePerLength(), pst},
-                                                         {"PCD", generation.forcePerLength(), psd}});
-            addToHeading(curve, generation.pointHeads(false));
+            curve.parameters = {{"DEPTH BELOW GS", labels.length, z},
+                                {"DIAM", labels.length, b},
+                                {"PHI", "DEG", degrees(phi)},
+                                {"GAMMA AVG", generation.unitWeight(), gamma},
+                                {"A", "", a},
+                                {"B", "", bFactor},
+                                {"PCT", generation.forcePerLength(), pst},
+                                {"PCD", generation.forcePerLength(), psd}};
             for (int i = 0; i < kPointsPerSide; ++i)
                 curve.points[i] = transformedPoint(side, points[i].y, points[i].p, pMultiplier, yMultiplier, p0);
         }
@@ -406,15 +405,14 @@ void generateSilt(PyGeneration& generation, int layerIndex)
             SideCurve& curve = curves[side == CurveSide::Excavation ? 0 : 1];
             curve.pMultiplier = pMultiplier;
             curve.yMultiplier = yMultiplier;
-            curve.heading = generation.parameterHeading({{"DEPTH", labels.length, z},
-                                                         {"DIAM", labels.length, b},
-                                                         {"PHI", "DEG", degrees(phi)},
-                                                         {"GAMMA AVG", generation.unitWeight(), gamma},
-                                                         {"A", "", a},
-                                                         {"B", "", bFactor},
-                                                         {"Puc", generation.forcePerLength(), pc},
-                                                         {"Pu\xED", generation.forcePerLength(), ps}});
-            addToHeading(curve, generation.pointHeads(false));
+            curve.parameters = {{"DEPTH", labels.length, z},
+                                {"DIAM", labels.length, b},
+                                {"PHI", "DEG", degrees(phi)},
+                                {"GAMMA AVG", generation.unitWeight(), gamma},
+                                {"A", "", a},
+                                {"B", "", bFactor},
+                                {"Puc", generation.forcePerLength(), pc},
+                                {"Pu\xED", generation.forcePerLength(), ps}};
             for (int i = 0; i < kPointsPerSide; ++i)
                 curve.points[i] = transformedPoint(side, points[i].y, points[i].p, pMultiplier, yMultiplier, p0);
         }
