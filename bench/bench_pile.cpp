@@ -126,7 +126,7 @@ void analysePhases(const std::string& projectText, const truvex::RunRequest& req
     truvex::FreeFormatReader in(project, "THE PROJECT FILE");
     const std::string title = in.readLine();
     truvex::readControl(in, model->control);
-    truvex::CaseReader(in, none, none, *model, std::nullopt, &none).readRest();
+    truvex::CaseReader(in, none, none, *model, std::nullopt, &none, false).readRest();
     const Instant read;
 
     truvex::SolverState state;

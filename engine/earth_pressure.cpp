@@ -123,7 +123,7 @@ double slicePressure(const LayerSurcharge& s, double freeHeight, double z)
 
 class Generator {
 public:
-    Generator(CaseModel& model, TextOutput& report, TextOutput* notes);
+    Generator(CaseModel& model, TextOutput& report, TextOutput* notes, bool console);
 
     GeneratedEarthPressure run();
 
@@ -149,6 +149,7 @@ private:
     const SoilData& soil_;
     TextOutput& report_;
     TextOutput* notes_;
+    bool console_;
     UnitLabels labels_;
     UnitSystem units_;
     double gammaW_;
@@ -159,8 +160,8 @@ private:
     std::size_t excavationPoints_ = 0;   // points down to the excavation level, the surface point included
 };
 
-Generator::Generator(CaseModel& model, TextOutput& report, TextOutput* notes)
-    : model_(model), soil_(model.soil), report_(report), notes_(notes), labels_(unitLabels(model.control.units)),
+Generator::Generator(CaseModel& model, TextOutput& report, TextOutput* notes, bool console)
+    : model_(model), soil_(model.soil), report_(report), notes_(notes), console_(console), labels_(unitLabels(model.control.units)),
       units_(model.control.units), gammaW_(model.control.units == UnitSystem::SI ? 9.81 : 0.036),
       freeHeight_(model.soil.freeHeight), waterDepth_(model.soil.waterDepthBackfill)
 {
@@ -447,7 +448,8 @@ void Generator::checkNetActiveForce()
     if (force < kDepthTolerance) {
         report_.line();
         report_.line("     Net active pressure is negative.");
-        writeConsoleLine("Net active pressure is negative.");
+        if (console_)
+            writeConsoleLine("Net active pressure is negative.");
     }
 }
 
@@ -673,9 +675,9 @@ double activeCoefficient(double phiDegrees, double slopeDegrees)
     return cb * (cb - r) / (cb + r);
 }
 
-GeneratedEarthPressure generateEarthPressure(CaseModel& model, TextOutput& report, TextOutput* notes)
+GeneratedEarthPressure generateEarthPressure(CaseModel& model, TextOutput& report, TextOutput* notes, bool console)
 {
-    return Generator(model, report, notes).run();
+    return Generator(model, report, notes, console).run();
 }
 
 }  // namespace truvex

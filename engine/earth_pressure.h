@@ -70,9 +70,11 @@ struct GeneratedEarthPressure {
 };
 
 // Runs the generation for the case: echoes its sections into the report
-// (the backfill-slope warning also into the run notes, when given) and
-// leaves the effective vertical stress at the excavation level in
+// (the backfill-slope warning also into the run notes, when given, and the
+// negative net active pressure also to standard error when `console` is
+// set) and leaves the effective vertical stress at the excavation level in
 // model.soil.excavationStress. Throws RunStop for the fatal conditions.
-GeneratedEarthPressure generateEarthPressure(CaseModel& model, TextOutput& report, TextOutput* notes);
+GeneratedEarthPressure generateEarthPressure(CaseModel& model, TextOutput& report, TextOutput* notes,
+                                             bool console = true);
 
 }  // namespace truvex

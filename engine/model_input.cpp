@@ -110,9 +110,10 @@ void readControl(FreeFormatReader& in, Control& control)
 }
 
 CaseReader::CaseReader(FreeFormatReader& in, TextOutput& report, TextOutput& plot, CaseModel& model,
-                       std::optional<std::filesystem::path> scratchFolder, TextOutput* notes)
+                       std::optional<std::filesystem::path> scratchFolder, TextOutput* notes, bool console)
     : in_(in), report_(report), plot_(plot), model_(model), control_(model.control),
-      labels_(unitLabels(model.control.units)), scratchFolder_(std::move(scratchFolder)), notes_(notes)
+      labels_(unitLabels(model.control.units)), scratchFolder_(std::move(scratchFolder)), notes_(notes),
+      console_(console)
 {
 }
 
@@ -386,7 +387,7 @@ void CaseReader::readEarthPressure()
         if (!model_.pressure.empty())
             addPressureLoads(model_.pressure.back().depth);
     } else if (control_.koutpt == 2 || control_.koutpt == 3) {
-        takeGeneratedPressure(generateEarthPressure(model_, report_, notes_));
+        takeGeneratedPressure(generateEarthPressure(model_, report_, notes_, console_));
     } else {
         writePressureSection(plot_, model_.pressure);
     }

@@ -28,9 +28,11 @@ class CaseReader {
 public:
     // `scratchFolder` receives the scratch files of the generation modules;
     // without one none is written (scratch_files). `notes` (the run-notes
-    // file) receives their warnings when given.
+    // file) receives their warnings when given, and standard error those it
+    // takes when `console` is set.
     CaseReader(FreeFormatReader& in, TextOutput& report, TextOutput& plot, CaseModel& model,
-               std::optional<std::filesystem::path> scratchFolder = ".", TextOutput* notes = nullptr);
+               std::optional<std::filesystem::path> scratchFolder = ".", TextOutput* notes = nullptr,
+               bool console = true);
 
     // Everything after record 2, once the case header has been printed.
     void readRest();
@@ -69,6 +71,7 @@ private:
     UnitLabels labels_;
     std::optional<std::filesystem::path> scratchFolder_;
     TextOutput* notes_;
+    bool console_;
 };
 
 }  // namespace truvex

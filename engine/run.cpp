@@ -136,7 +136,7 @@ void Run::analyseCases(FreeFormatReader& in)
             writeCaseHeader(out_.report, request_, caseLine, localNow());
         summary_.casesRun = caseNumber;
 
-        CaseReader(in, out_.report, out_.plot, *model, out_.scratchFolder, &out_.notes).readRest();
+        CaseReader(in, out_.report, out_.plot, *model, out_.scratchFolder, &out_.notes, out_.console).readRest();
         writeCaseLine(out_.report, caseLine);
         Solution solution = solveWall(*model, solverState_);
         writeIterationMonitor(out_.notes, solution.iterationRecords);

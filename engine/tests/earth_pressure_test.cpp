@@ -661,6 +661,32 @@ TEST_P(EarthPressureStopTest, EndsTheRunWithItsMessage)
     if (GetParam().message.find("ERROR STOP") != std::string::npos) {
         EXPECT_NE(console.find(GetParam().message), std::string::npos) << console;
     }
+
+    // In memory the stop is the same, and nothing goes to the console.
+    testing::internal::CaptureStderr();
+    const Analysis memory = analyseProject(project(wall));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(memory.summary.status, out.summary.status);
+    EXPECT_EQ(memory.summary.message, out.summary.message);
+}
+
+// The warning of a negative net active pressure goes to the console from a
+// run through files only.
+TEST(EarthPressureConsole, NegativeNetActivePressureOnTheConsoleOfFileRunsOnly)
+{
+    Wall wall;
+    wall.freeHeight = 3;
+    wall.n = 60;
+    wall.dwb = 0;
+    wall.layers = {{1, 3, kGammaWaterSi, 20, 0}, {4, 10, 19, 0, 30}};
+    test::TempDir folder;
+    testing::internal::CaptureStderr();
+    const auto files = test::runProjectText(folder.path(), project(wall));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Net active pressure is negative.\n");
+    testing::internal::CaptureStderr();
+    const Analysis memory = analyseProject(project(wall));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(memory.summary.message, files.summary.message);
 }
 
 const std::string kStop1 =
