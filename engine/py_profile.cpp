@@ -435,6 +435,19 @@ double PyGeneration::resistanceAbove(int layer) const
 
 void PyGeneration::accumulate(int layer, double amount) { accumulated_[static_cast<std::size_t>(layer)] += amount; }
 
+void PyGeneration::generateLayer(int layer, SoilCurveType& type)
+{
+    const PyLayer& pyLayer = profile_.layers()[static_cast<std::size_t>(layer)];
+    for (int k = 0; k < kCurvesPerLayer; ++k) {
+        const double x = pyLayer.curveDepths[k];
+        type.prepareDepth(k, x);
+        const SideCurve excavation = type.side(CurveSide::Excavation, sideDepth(CurveSide::Excavation, x));
+        const SideCurve backfill = type.side(CurveSide::Backfill, sideDepth(CurveSide::Backfill, x));
+        accumulate(layer, type.resistanceGrowth(k, x));
+        addCurve(layer, x, excavation, backfill);
+    }
+}
+
 void PyGeneration::addCurve(int layer, double x, const SideCurve& excavation, const SideCurve& backfill)
 {
     const PyLayer& pyLayer = profile_.layers()[static_cast<std::size_t>(layer)];

@@ -58,9 +58,6 @@ std::vector<GeneratedPyCurve> generatePyCurves(const CaseModel& model, const std
 
 enum class CurveSide { Excavation, Backfill };
 
-// The two sides in the order every generator writes them.
-inline constexpr std::array<CurveSide, 2> kSides = {CurveSide::Excavation, CurveSide::Backfill};
-
 // A point of the strength profile; the friction angle in radians.
 struct StrengthPoint {
     double x = 0;
@@ -161,6 +158,25 @@ struct SideCurve {
     double yMultiplier = 1;
 };
 
+// A soil type's part of the curve loop that all types share
+// (PyGeneration::generateLayer): the formulas of its curves. The loop walks
+// the layer's five curve depths, builds both sides at each, adds the
+// layer's growing resistance, and prints and keeps the curve.
+class SoilCurveType {
+public:
+    virtual ~SoilCurveType() = default;
+
+    // The values both sides of the `curve`-th curve (at depth X below the
+    // excavation level) share. Throws RunStop for data that cannot give it.
+    virtual void prepareDepth(int curve, double x) = 0;
+
+    // One side of that curve; z is the side's depth coordinate.
+    virtual SideCurve side(CurveSide side, double z) = 0;
+
+    // How much the layer's accumulated resistance grows with that curve.
+    virtual double resistanceGrowth(int curve, double x) = 0;
+};
+
 // What the generators share during one generation: the profile, the offset
 // stress, the accumulated resistance of the layers, the report and the
 // curves built so far.
@@ -175,14 +191,12 @@ public:
     // z of a side at the curve depth X.
     double sideDepth(CurveSide side, double x) const;
 
-    // The accumulated ultimate resistance of the layers above `layer`, and
-    // an addition to the accumulation of `layer`.
+    // The accumulated ultimate resistance of the layers above `layer`.
     double resistanceAbove(int layer) const;
-    void accumulate(int layer, double amount);
 
-    // Prints the curve at X (both sides) and keeps it for the curve file.
-    // Throws RunStop when a point is not a finite number.
-    void addCurve(int layer, double x, const SideCurve& excavation, const SideCurve& backfill);
+    // The five curves of p-y layer `layer` (0-based) by the formulas of
+    // `type`.
+    void generateLayer(int layer, SoilCurveType& type);
 
     const std::vector<GeneratedPyCurve>& curves() const { return curves_; }
 
@@ -192,6 +206,11 @@ public:
     const std::string& unitWeight() const { return unitWeight_; }
 
 private:
+    void accumulate(int layer, double amount);
+
+    // Prints the curve at X (both sides) and keeps it for the curve file.
+    // Throws RunStop when a point is not a finite number.
+    void addCurve(int layer, double x, const SideCurve& excavation, const SideCurve& backfill);
     void printSide(CurveSide side, const SideCurve& curve);
     void printHeading(const SideCurve& curve);
 
