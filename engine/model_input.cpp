@@ -1,6 +1,7 @@
 #include "model_input.h"
 
 #include "earth_pressure.h"
+#include "earth_pressure_report.h"
 #include "input_file.h"
 #include "py_profile.h"
 #include "report.h"
@@ -387,7 +388,9 @@ void CaseReader::readEarthPressure()
         if (!model_.pressure.empty())
             addPressureLoads(model_.pressure.back().depth);
     } else if (control_.koutpt == 2 || control_.koutpt == 3) {
-        takeGeneratedPressure(generateEarthPressure(model_, report_, notes_, console_));
+        const GeneratedEarthPressure generated = generateEarthPressure(model_);
+        writeEarthPressureSections(report_, notes_, console_, model_, generated);
+        takeGeneratedPressure(generated);
     } else {
         writePressureSection(plot_, model_.pressure);
     }

@@ -110,8 +110,7 @@ protected:
     // The module's own results for a case read by `read`.
     GeneratedEarthPressure generate(CaseModel& model)
     {
-        TextOutput sink(dir / "again.tx5o");
-        return generateEarthPressure(model, sink, nullptr);
+        return generateEarthPressure(model);
     }
 
     GeneratedEarthPressure generate(const Wall& wall) { return generate(*read(wall).model); }
