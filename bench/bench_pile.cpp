@@ -150,7 +150,7 @@ void analysePhases(const std::string& projectText, const truvex::RunRequest& req
     timings.writing.add(writingStart, Instant());
 
     const Instant generationStart;
-    truvex::generatePyCurves(*model, {}, none);
+    truvex::generatePyCurves(*model, {});
     timings.generation.add(generationStart, Instant());
 }
 

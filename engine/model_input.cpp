@@ -4,9 +4,10 @@
 #include "earth_pressure_report.h"
 #include "input_file.h"
 #include "py_profile.h"
+#include "py_report.h"
 #include "report.h"
-#include "scratch_files.h"
 #include "run_stop.h"
+#include "scratch_files.h"
 #include "station_distribution.h"
 #include "surcharge.h"
 
@@ -646,7 +647,9 @@ void CaseReader::readGeneratedPyCurves(std::vector<PlotCurve>& plotCurves)
     std::vector<UserPyCurve> userCurves;
     for (const PlotCurve& curve : plotCurves)
         userCurves.push_back({curve.station, curve.points});
-    const std::vector<GeneratedPyCurve> generated = generatePyCurves(model_, userCurves, report_);
+    const GeneratedPyCurves generation = generatePyCurves(model_, userCurves);
+    writePyCurveSections(report_, generation);
+    const std::vector<GeneratedPyCurve>& generated = generation.curves;
     const bool exact = curvesReadBackExactly(userCurves, generated);
     if (scratchFolder_) {
         const std::filesystem::path curveFile = *scratchFolder_ / kCurveFileName;

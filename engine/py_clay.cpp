@@ -160,12 +160,11 @@ public:
         if (side == CurveSide::Excavation)
             ultimateAtExcavation_ = pu;
 
-        const auto& labels = generation_.labels();
-        SideCurve curve = sideWith({{"DEPTH BELOW GS", labels.length, z},
-                                    {"DIAM", labels.length, b_},
-                                    {"C", generation_.stress(), d_.cohesion},
-                                    {"GAMMA AVG", generation_.unitWeight(), d_.unitWeight},
-                                    {"E50", "", d_.e50}});
+        SideCurve curve = sideWith({{"DEPTH BELOW GS", ParameterUnit::Length, z},
+                                    {"DIAM", ParameterUnit::Length, b_},
+                                    {"C", ParameterUnit::Stress, d_.cohesion},
+                                    {"GAMMA AVG", ParameterUnit::UnitWeight, d_.unitWeight},
+                                    {"E50", ParameterUnit::None, d_.e50}});
         curve.pointHeadsWithCommas = true;
 
         // The secant of the curve at the smallest deflection it resolves.
@@ -257,13 +256,12 @@ public:
         }
         const double es = layer_.modulus * x;
 
-        const auto& labels = generation_.labels();
-        SideCurve curve = sideWith({{"DEPTH BELOW GS", labels.length, z},
-                                    {"DIAM", labels.length, b_},
-                                    {"C", generation_.stress(), d_.cohesion},
-                                    {"CAVG", generation_.stress(), averageCohesion_},
-                                    {"GAMMA AVG", generation_.unitWeight(), d_.unitWeight},
-                                    {"E50", "", d_.e50}});
+        SideCurve curve = sideWith({{"DEPTH BELOW GS", ParameterUnit::Length, z},
+                                    {"DIAM", ParameterUnit::Length, b_},
+                                    {"C", ParameterUnit::Stress, d_.cohesion},
+                                    {"CAVG", ParameterUnit::Stress, averageCohesion_},
+                                    {"GAMMA AVG", ParameterUnit::UnitWeight, d_.unitWeight},
+                                    {"E50", ParameterUnit::None, d_.e50}});
         curve.asAndAc = {as, ac};
         curve.pointHeadsWithCommas = true;
 
@@ -352,13 +350,12 @@ public:
         if (side == CurveSide::Excavation)
             ultimateAtExcavation_ = pu;
 
-        const auto& labels = generation_.labels();
-        SideCurve curve = sideWith({{"DEPTH BELOW GS", labels.length, z},
-                                    {"DIAM", labels.length, b_},
-                                    {"C", generation_.stress(), d_.cohesion},
-                                    {"CAVG", generation_.stress(), averageCohesion_},
-                                    {"GAMMA AVG", generation_.unitWeight(), d_.unitWeight},
-                                    {"E50", "", d_.e50}});
+        SideCurve curve = sideWith({{"DEPTH BELOW GS", ParameterUnit::Length, z},
+                                    {"DIAM", ParameterUnit::Length, b_},
+                                    {"C", ParameterUnit::Stress, d_.cohesion},
+                                    {"CAVG", ParameterUnit::Stress, averageCohesion_},
+                                    {"GAMMA AVG", ParameterUnit::UnitWeight, d_.unitWeight},
+                                    {"E50", ParameterUnit::None, d_.e50}});
         for (int i = 0; i < kPointsPerSide; ++i) {
             const double y = i < kPointsPerSide - 2 ? 16 * y50 * kWelchReeseFractions[i]
                                                     : (18 + 2 * (i - (kPointsPerSide - 2))) * y50;

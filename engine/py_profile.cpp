@@ -4,7 +4,6 @@
 #include "py_clay.h"
 #include "py_rock.h"
 #include "py_sand_silt.h"
-#include "report.h"
 #include "run_stop.h"
 
 #include <algorithm>
@@ -22,9 +21,6 @@ double waterUnitWeight(UnitSystem units) { return units == UnitSystem::SI ? 9.81
 
 // Values below this count as missing when two layers meet at a depth.
 constexpr double kMissingValue = 1.0E-20;
-
-// The printed E50 is replaced by dashes at or below this.
-constexpr double kNoE50 = 0.000001;
 
 // Below this depth the average over the profile is its first value.
 constexpr double kShallowestAverage = 0.000001;
@@ -112,39 +108,6 @@ StrengthPoint interpolatedPoint(const StrengthPoint& top, const StrengthPoint& b
             at(&StrengthPoint::sixth)};
 }
 
-// Appends `text` right-aligned in a column of `width`; a longer text takes
-// the room it needs.
-void appendCell(std::string& line, std::string_view text, std::size_t width)
-{
-    if (width > text.size())
-        line.append(width - text.size(), ' ');
-    line += text;
-}
-
-// A line of text cells after `indent` blanks, each right-aligned in its
-// column, without trailing blanks.
-std::string alignedCells(int indent, std::initializer_list<std::pair<std::string_view, std::size_t>> cells)
-{
-    std::string line(static_cast<std::size_t>(indent), ' ');
-    for (const auto& [text, width] : cells)
-        appendCell(line, text, width);
-    return trimmedLine(std::move(line));
-}
-
-const char* soilTypeLine(int soilType)
-{
-    static constexpr const char* kLines[] = {
-        "THE SOIL IS A SOFT CLAY",
-        "THE SOIL IS A STIFF CLAY BELOW THE WATER TABLE",
-        "THE SOIL IS A STIFF CLAY ABOVE THE WATER TABLE",
-        "THE SOIL IS A SAND",
-        "THE SOIL IS A SILT",
-        "THE LAYER IS ROCK",
-        "THE LAYER IS WEAK ROCK",
-    };
-    return kLines[soilType - 1];
-}
-
 using Generator = void (*)(PyGeneration&, int);
 
 Generator generatorFor(int soilType)
@@ -165,70 +128,6 @@ Generator generatorFor(int soilType)
     default:
         return generateWeakRock;
     }
-}
-
-// A framed title centred between the asterisks of the banner.
-std::string framedTitle(const std::string& title)
-{
-    constexpr std::size_t kInside = 48;
-    const std::size_t left = (kInside - title.size()) / 2;
-    std::string framed = "*";
-    framed.append(left, ' ');
-    framed += title;
-    framed.append(kInside - left - title.size(), ' ');
-    framed += '*';
-    return framed;
-}
-
-void printProfile(TextOutput& report, const PyProfile& profile, const PyGeneration& generation)
-{
-    const UnitLabels& labels = generation.labels();
-    const double h = profile.freeHeight();
-    writeBoxedTitle(report, framedTitle("SOIL LAYERS AND STRENGTH DATA"));
-    report.line();
-    report.write("(6X, 'X AT THE SURFACE OF EXCAVATION SIDE     = ', F10.3, A)", h, labels.length);
-    report.line();
-    report.write("(6X, I2, ' LAYER(S) OF SOIL')", profile.layers().size());
-    for (std::size_t i = 0; i < profile.layers().size(); ++i) {
-        report.line();
-        report.write("(6X, 'LAYER', I3)", i + 1);
-        report.write("(6X, A)", std::string(soilTypeLine(profile.layers()[i].soilType)));
-    }
-
-    const auto& weights = profile.unitWeightPoints();
-    report.blankLines(2);
-    report.write("(6X, 'DISTRIBUTION OF EFFECTIVE UNIT WEIGHT WITH DEPTH')");
-    report.write("(6X, I3, ' POINTS')", weights.size());
-    report.line();
-    report.line(alignedCells(5, {{"DEPTH", 15}, {"UNIT WEIGHT", 15}}));
-    report.line(alignedCells(5, {{labels.length, 15}, {generation.unitWeight(), 15}}));
-    for (const UnitWeightPoint& point : weights)
-        report.write("(5X, 2E15.4)", h + point.x, point.unitWeight);
-
-    const auto& strengths = profile.strengthPoints();
-    report.blankLines(2);
-    report.write("(6X, 'DISTRIBUTION OF STRENGTH PARAMETERS WITH DEPTH')");
-    report.write("(6X, I3, ' POINTS')", strengths.size());
-    report.line();
-    report.line(alignedCells(5, {{"DEPTH", 15}, {"S", 15}, {"PHI,DEGREES", 15}, {"E50", 15}}));
-    report.line(alignedCells(5, {{labels.length, 15}, {generation.stress(), 15}}));
-    for (const StrengthPoint& point : strengths) {
-        const std::string e50 = point.e50 <= kNoE50 ? std::string(10, ' ') + "-----"
-                                                    : formatLine(report.layouts(), "(E15.4)", point.e50);
-        report.write("(5X, 2E15.4, F15.2, A)", h + point.x, point.strength, point.friction * 180.0 / kEnginePi, e50);
-    }
-
-    if (!profile.modifications().empty()) {
-        report.blankLines(2);
-        report.write("(6X, 'REDUCTION FACTORS FOR CLOSELY-SPACED WALL ELEMENTS')");
-        report.line();
-        report.write("('      DEPTH     P-FACTOR     Y-FACTOR')");
-        report.line(alignedCells(0, {{labels.length, 11}}));
-        for (const PyModification& row : profile.modifications())
-            report.write("(1X, E10.3, 2X, E11.4, 2X, E11.4)", row.depth, row.pMultiplier, row.yMultiplier);
-    }
-
-    writeBoxedTitle(report, framedTitle("P-Y CURVES DATA"));
 }
 
 }  // namespace
@@ -409,15 +308,13 @@ double PyProfile::yMultiplier(double depth) const
 // ---------------------------------------------------------------------------
 // Generation
 
-PyGeneration::PyGeneration(const PyProfile& profile, double excavationStress, TextOutput& report)
+PyGeneration::PyGeneration(const PyProfile& profile, double excavationStress)
     : profile_(profile),
       excavationStress_(excavationStress),
-      report_(report),
-      labels_(unitLabels(profile.units())),
-      forcePerLength_(labels_.force + "/" + labels_.lengthShort),
-      stress_(forcePerLength_ + "**2"),
-      unitWeight_(forcePerLength_ + "**3")
+      labels_(unitLabels(profile.units()))
 {
+    curves_.reserve(profile.layers().size() * kCurvesPerLayer);
+    printed_.reserve(profile.layers().size() * kCurvesPerLayer);
 }
 
 double PyGeneration::sideDepth(CurveSide side, double x) const
@@ -448,7 +345,7 @@ void PyGeneration::generateLayer(int layer, SoilCurveType& type)
     }
 }
 
-void PyGeneration::addCurve(int layer, double x, const SideCurve& excavation, const SideCurve& backfill)
+void PyGeneration::addCurve(int layer, double x, SideCurve excavation, SideCurve backfill)
 {
     const PyLayer& pyLayer = profile_.layers()[static_cast<std::size_t>(layer)];
     GeneratedPyCurve curve;
@@ -461,59 +358,8 @@ void PyGeneration::addCurve(int layer, double x, const SideCurve& excavation, co
                 stopForLayer(pyLayer, formatLine("(A, E12.4, A)", std::string("NO P-Y CURVE AT X ="), x,
                                                  labels_.length + " CAN BE BUILT FROM ITS DATA"));
     }
-    printSide(CurveSide::Excavation, excavation);
-    printSide(CurveSide::Backfill, backfill);
     curves_.push_back(curve);
-}
-
-void PyGeneration::printSide(CurveSide side, const SideCurve& curve)
-{
-    report_.line();
-    report_.write("(10X, A)", std::string(side == CurveSide::Excavation ? "AT THE EXCAVATION SIDE" : "AT THE BACKFILL SIDE"));
-    report_.line();
-    if (report_.keepsLines())
-        printHeading(curve);
-    for (int i = 0; i < kPointsPerSide; ++i) {
-        report_.write("(5X, 2E16.4)", curve.points[i].y, curve.points[i].p);
-        if (curve.unresolved[i] && report_.keepsLines()) {
-            report_.line("     **** WARNING ****");
-            report_.line("     DEFLECTION IS LESS THAN 1.0E-14.  THE PROGRAM");
-            report_.line("     USED A SOIL MODULUS OF " + formatLine(report_.layouts(), "(E12.4)", curve.unresolvedModulus));
-        }
-    }
-    report_.line();
-    report_.write("(5X, ' P-Multiplier = ', F9.4, ' Y-Multiplier = ', F9.4)", curve.pMultiplier, curve.yMultiplier);
-}
-
-// The parameter heading (titles, units, values), the coefficients where a
-// curve has them, and the column heads of the points.
-void PyGeneration::printHeading(const SideCurve& curve)
-{
-    // Each column as wide as its title and two blanks, at least 12; the
-    // values in E format with four digits.
-    const auto columnWidth = [](const ParameterColumn& column) {
-        return std::max<std::size_t>(12, column.title.size() + 2);
-    };
-    std::string titles(5, ' ');
-    std::string units(5, ' ');
-    std::string values(5, ' ');
-    for (const ParameterColumn& column : curve.parameters) {
-        const std::size_t width = columnWidth(column);
-        appendCell(titles, column.title, width);
-        appendCell(units, column.unit, width);
-        appendExponentField(values, column.value, static_cast<int>(width), 4);
-    }
-    for (std::string* line : {&titles, &units, &values})
-        report_.line(trimmedLine(std::move(*line)));
-    if (curve.asAndAc) {
-        report_.line();
-        report_.line(formatLine(report_.layouts(), "(5X, 'AS =', F8.4, 5X, 'AC =', F8.4)", (*curve.asAndAc)[0],
-                                (*curve.asAndAc)[1]));
-    }
-    const std::string comma = curve.pointHeadsWithCommas ? "," : "";
-    report_.line();
-    report_.line(alignedCells(5, {{"Y" + comma, 16}, {"P" + comma, 16}}));
-    report_.line(alignedCells(5, {{labels_.length, 16}, {forcePerLength_, 16}}));
+    printed_.push_back({x, std::move(excavation), std::move(backfill)});
 }
 
 CurvePoint transformedPoint(CurveSide side, double y, double p, double pMultiplier, double yMultiplier, double p0)
@@ -546,17 +392,29 @@ void stopForLayer(const PyLayer& layer, const std::string& what)
 // ---------------------------------------------------------------------------
 // Driver
 
-std::vector<GeneratedPyCurve> generatePyCurves(const CaseModel& model, const std::vector<UserPyCurve>& userCurves,
-                                               TextOutput& report)
+GeneratedPyCurves generatePyCurves(const CaseModel& model, const std::vector<UserPyCurve>& userCurves)
 {
-    const PyProfile profile(model);
-    if (profile.layers().empty() && userCurves.empty())
-        stopRun("ERROR -- NO SOIL LAYER REACHES BELOW THE EXCAVATION LEVEL: NO P-Y CURVES CAN BE GENERATED");
-    PyGeneration generation(profile, model.soil.excavationStress, report);
-    printProfile(report, profile, generation);
-    for (std::size_t i = 0; i < profile.layers().size(); ++i)
-        generatorFor(profile.layers()[i].soilType)(generation, static_cast<int>(i));
-    return generation.curves();
+    GeneratedPyCurves generated;
+    try {
+        PyProfile profile(model);
+        if (profile.layers().empty() && userCurves.empty())
+            stopRun("ERROR -- NO SOIL LAYER REACHES BELOW THE EXCAVATION LEVEL: NO P-Y CURVES CAN BE GENERATED");
+        generated.profile = std::move(profile);
+    } catch (const RunStop& stop) {
+        generated.stop = stop;
+        return generated;
+    }
+    const PyProfile& profile = *generated.profile;
+    PyGeneration generation(profile, model.soil.excavationStress);
+    try {
+        for (std::size_t i = 0; i < profile.layers().size(); ++i)
+            generatorFor(profile.layers()[i].soilType)(generation, static_cast<int>(i));
+    } catch (const RunStop& stop) {
+        generated.stop = stop;
+    }
+    generated.curves = std::move(generation.curves());
+    generated.printed = std::move(generation.printed());
+    return generated;
 }
 
 }  // namespace truvex

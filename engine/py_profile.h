@@ -14,7 +14,7 @@
 
 #include "layout_format.h"
 #include "model.h"
-#include "text_output.h"
+#include "run_stop.h"
 #include "units.h"
 
 #include <array>
@@ -45,13 +45,6 @@ struct GeneratedPyCurve {
     std::array<CurvePoint, kPointsPerSide> excavation{};
     std::array<CurvePoint, kPointsPerSide> backfill{};
 };
-
-// Runs the whole generation for the case: prints the profile and every curve
-// to the report and returns the generated curves. `userCurves` only tell
-// whether there is anything to hand on at all. Throws RunStop for the stop
-// codes and for soil data no curve can be built from.
-std::vector<GeneratedPyCurve> generatePyCurves(const CaseModel& model, const std::vector<UserPyCurve>& userCurves,
-                                               TextOutput& report);
 
 // ---------------------------------------------------------------------------
 // The parts shared with the generators.
@@ -132,12 +125,15 @@ private:
     UnitLabels labels_;
 };
 
-// A column of a curve's parameter heading: its title, its unit and the
-// value. Title and unit outlive the curve (literals or the generation's
-// unit labels).
+// The unit of a column of a curve's parameter heading, named in the
+// report by the case's unit labels.
+enum class ParameterUnit { None, Length, Stress, UnitWeight, ForcePerLength, Degrees };
+
+// A column of a curve's parameter heading: its title (a literal), its unit
+// and the value.
 struct ParameterColumn {
     std::string_view title;
-    std::string_view unit;
+    ParameterUnit unit = ParameterUnit::None;
     double value = 0;
 };
 
@@ -177,12 +173,20 @@ public:
     virtual double resistanceGrowth(int curve, double x) = 0;
 };
 
+// A generated curve as the report shows it: its depth X below the
+// excavation level and both sides.
+struct PrintedPyCurve {
+    double x = 0;
+    SideCurve excavation;
+    SideCurve backfill;
+};
+
 // What the generators share during one generation: the profile, the offset
-// stress, the accumulated resistance of the layers, the report and the
-// curves built so far.
+// stress, the accumulated resistance of the layers and the curves built so
+// far.
 class PyGeneration {
 public:
-    PyGeneration(const PyProfile& profile, double excavationStress, TextOutput& report);
+    PyGeneration(const PyProfile& profile, double excavationStress);
 
     const PyProfile& profile() const { return profile_; }
     double excavationStress() const { return excavationStress_; }
@@ -198,31 +202,23 @@ public:
     // `type`.
     void generateLayer(int layer, SoilCurveType& type);
 
-    const std::vector<GeneratedPyCurve>& curves() const { return curves_; }
+    std::vector<GeneratedPyCurve>& curves() { return curves_; }
+    std::vector<PrintedPyCurve>& printed() { return printed_; }
 
-    // Unit labels of compound quantities.
-    const std::string& forcePerLength() const { return forcePerLength_; }
-    const std::string& stress() const { return stress_; }
-    const std::string& unitWeight() const { return unitWeight_; }
 
 private:
     void accumulate(int layer, double amount);
 
-    // Prints the curve at X (both sides) and keeps it for the curve file.
+    // Keeps the curve at X (both sides) for the curve table and the report.
     // Throws RunStop when a point is not a finite number.
-    void addCurve(int layer, double x, const SideCurve& excavation, const SideCurve& backfill);
-    void printSide(CurveSide side, const SideCurve& curve);
-    void printHeading(const SideCurve& curve);
+    void addCurve(int layer, double x, SideCurve excavation, SideCurve backfill);
 
     const PyProfile& profile_;
     double excavationStress_;
-    TextOutput& report_;
     UnitLabels labels_;
-    std::string forcePerLength_;
-    std::string stress_;
-    std::string unitWeight_;
     std::array<double, kMaxPyLayers> accumulated_{};
     std::vector<GeneratedPyCurve> curves_;
+    std::vector<PrintedPyCurve> printed_;
 };
 
 // The common transformation of a point: the y-multiplier on y, the
@@ -254,5 +250,20 @@ std::string formatLine(std::string_view layout, const Args&... values)
 
 // Ends the run for a curve whose soil data cannot give one.
 [[noreturn]] void stopForLayer(const PyLayer& layer, const std::string& what);
+
+// The generation of a case: the curves for the curve table and what the
+// report prints about them. A stop ends it with the curves built so far.
+struct GeneratedPyCurves {
+    std::optional<PyProfile> profile;      // once the soil can give curves at all
+    std::vector<GeneratedPyCurve> curves;
+    std::vector<PrintedPyCurve> printed;   // the same curves with their report values
+    std::optional<RunStop> stop;
+};
+
+// Runs the whole generation for the case. `userCurves` only tell whether
+// there is anything to hand on at all. A stop code or soil data no curve
+// can be built from end it with its stop (py_report prints what was built,
+// then the stop ends the run).
+GeneratedPyCurves generatePyCurves(const CaseModel& model, const std::vector<UserPyCurve>& userCurves);
 
 }  // namespace truvex

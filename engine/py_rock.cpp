@@ -92,11 +92,10 @@ public:
         const double pu = su_ * b_;
         const double yu = (pu - p1) / (100 * su_) + y1;
 
-        const auto& labels = generation_.labels();
         SideCurve curve = sideWith(
-            {{side == CurveSide::Excavation ? "DEPTH-EXCAVATION SIDE" : "DEPTH-BACKFILL SIDE  ", labels.length, z},
-             {"DIAM", labels.length, b_},
-             {"C", generation_.stress(), su_}});
+            {{side == CurveSide::Excavation ? "DEPTH-EXCAVATION SIDE" : "DEPTH-BACKFILL SIDE  ", ParameterUnit::Length, z},
+             {"DIAM", ParameterUnit::Length, b_},
+             {"C", ParameterUnit::Stress, su_}});
         // Deflections by successive additions of yu/15: the 16th lies at yu
         // up to rounding, on either side of the drop.
         double u = 0;
@@ -150,13 +149,12 @@ public:
         const double kir = nearSurface ? modulus * (100 + 400 * xr / (3 * b_)) : 500 * modulus;
         const double ya = std::pow(pur / (2 * std::pow(yrm, 0.25) * kir), 4.0 / 3.0);
 
-        const auto& labels = generation_.labels();
-        SideCurve curve = sideWith({{"DEPTH", labels.length, z},
-                                    {"DIAM", labels.length, b_},
-                                    {"Qu", generation_.stress(), qu_},
-                                    {" Eu ", generation_.stress(), modulus},
-                                    {"GAMMA AVG", generation_.unitWeight(), gamma_},
-                                    {"E50", "", krm_}});
+        SideCurve curve = sideWith({{"DEPTH", ParameterUnit::Length, z},
+                                    {"DIAM", ParameterUnit::Length, b_},
+                                    {"Qu", ParameterUnit::Stress, qu_},
+                                    {" Eu ", ParameterUnit::Stress, modulus},
+                                    {"GAMMA AVG", ParameterUnit::UnitWeight, gamma_},
+                                    {"E50", ParameterUnit::None, krm_}});
         for (int i = 0; i < kPointsPerSide; ++i) {
             const double y = yrm * kWeakRockFractions[static_cast<std::size_t>(i)];
             const double p = y < ya ? kir * y : std::min(0.5 * pur * std::pow(y / yrm, 0.25), pur);

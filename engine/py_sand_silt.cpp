@@ -374,15 +374,14 @@ public:
             ultimateAtExcavation_ = pu;
         const SidePoints points = parabolicPoints(reeseCurve(es, pu, bFactor * ps, b_, x, false), false);
 
-        const auto& labels = generation_.labels();
-        SideCurve curve = sideWith({{"DEPTH BELOW GS", labels.length, z},
-                                    {"DIAM", labels.length, b_},
-                                    {"PHI", "DEG", degrees(phi_)},
-                                    {"GAMMA AVG", generation_.unitWeight(), gamma_},
-                                    {"A", "", a},
-                                    {"B", "", bFactor},
-                                    {"PCT", generation_.forcePerLength(), pst},
-                                    {"PCD", generation_.forcePerLength(), psd}});
+        SideCurve curve = sideWith({{"DEPTH BELOW GS", ParameterUnit::Length, z},
+                                    {"DIAM", ParameterUnit::Length, b_},
+                                    {"PHI", ParameterUnit::Degrees, degrees(phi_)},
+                                    {"GAMMA AVG", ParameterUnit::UnitWeight, gamma_},
+                                    {"A", ParameterUnit::None, a},
+                                    {"B", ParameterUnit::None, bFactor},
+                                    {"PCT", ParameterUnit::ForcePerLength, pst},
+                                    {"PCD", ParameterUnit::ForcePerLength, psd}});
         for (int i = 0; i < kPointsPerSide; ++i)
             curve.points[i] = transformedPoint(side, points[i].y, points[i].p, pMultiplier_, yMultiplier_, p0_);
         return curve;
@@ -433,15 +432,14 @@ public:
             ultimateAtExcavation_ = pu;
         const SidePoints points = siltPoints(reeseCurve(es, pu, 1.5 * ps + pc, b_, x, true), x);
 
-        const auto& labels = generation_.labels();
-        SideCurve curve = sideWith({{"DEPTH", labels.length, z},
-                                    {"DIAM", labels.length, b_},
-                                    {"PHI", "DEG", degrees(phi_)},
-                                    {"GAMMA AVG", generation_.unitWeight(), gamma_},
-                                    {"A", "", a},
-                                    {"B", "", bFactor},
-                                    {"Puc", generation_.forcePerLength(), pc},
-                                    {"Pu\xED", generation_.forcePerLength(), ps}});
+        SideCurve curve = sideWith({{"DEPTH", ParameterUnit::Length, z},
+                                    {"DIAM", ParameterUnit::Length, b_},
+                                    {"PHI", ParameterUnit::Degrees, degrees(phi_)},
+                                    {"GAMMA AVG", ParameterUnit::UnitWeight, gamma_},
+                                    {"A", ParameterUnit::None, a},
+                                    {"B", ParameterUnit::None, bFactor},
+                                    {"Puc", ParameterUnit::ForcePerLength, pc},
+                                    {"Pu\xED", ParameterUnit::ForcePerLength, ps}});
         for (int i = 0; i < kPointsPerSide; ++i)
             curve.points[i] = transformedPoint(side, points[i].y, points[i].p, pMultiplier_, yMultiplier_, p0_);
         return curve;

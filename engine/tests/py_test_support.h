@@ -3,6 +3,7 @@
 #pragma once
 
 #include "py_profile.h"
+#include "py_report.h"
 #include "run_stop.h"
 #include "scratch_files.h"
 #include "test_support.h"
@@ -100,7 +101,9 @@ inline Generation generate(const CaseModel& model, const std::vector<UserPyCurve
     Generation result;
     {
         TextOutput report(folder / "report.txt");
-        result.curves = generatePyCurves(model, userCurves, report);
+        const GeneratedPyCurves generated = generatePyCurves(model, userCurves);
+        writePyCurveSections(report, generated);
+        result.curves = generated.curves;
     }
     writeCurveFile(folder / kCurveFileName, userCurves, result.curves);
     result.report = readFile(folder / "report.txt");
