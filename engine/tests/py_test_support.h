@@ -91,6 +91,7 @@ inline std::unique_ptr<CaseModel> wallModel(const WallSetup& setup, std::vector<
 
 struct Generation {
     std::vector<GeneratedPyCurve> curves;
+    std::vector<PrintedPyCurve> printed;   // the values the report prints
     std::string report;
     std::string curveFile;
 };
@@ -104,6 +105,7 @@ inline Generation generate(const CaseModel& model, const std::vector<UserPyCurve
         const GeneratedPyCurves generated = generatePyCurves(model, userCurves);
         writePyCurveSections(report, generated);
         result.curves = generated.curves;
+        result.printed = generated.printed;
     }
     writeCurveFile(folder / kCurveFileName, userCurves, result.curves);
     result.report = readFile(folder / "report.txt");
