@@ -25,6 +25,7 @@
 #include "truvex/engine.h"
 
 #include "free_format.h"
+#include "case_input.h"
 #include "model_input.h"
 #include "plot_data.h"
 #include "py_profile.h"
@@ -126,7 +127,7 @@ void analysePhases(const std::string& projectText, const truvex::RunRequest& req
     truvex::FreeFormatReader in(project, "THE PROJECT FILE");
     const std::string title = in.readLine();
     truvex::readControl(in, model->control);
-    truvex::CaseReader(in, none, none, *model, std::nullopt, &none, false).readRest();
+    truvex::readCase(in, none, none, *model, std::nullopt, &none, false);
     const Instant read;
 
     truvex::SolverState state;

@@ -1,10 +1,8 @@
 #include "model_input.h"
 
 #include "earth_pressure.h"
-#include "earth_pressure_report.h"
 #include "input_file.h"
 #include "py_profile.h"
-#include "py_report.h"
 #include "report.h"
 #include "run_stop.h"
 #include "scratch_files.h"
@@ -112,14 +110,13 @@ void readControl(FreeFormatReader& in, Control& control)
 }
 
 CaseReader::CaseReader(FreeFormatReader& in, TextOutput& report, TextOutput& plot, CaseModel& model,
-                       std::optional<std::filesystem::path> scratchFolder, TextOutput* notes, bool console)
+                       std::optional<std::filesystem::path> scratchFolder)
     : in_(in), report_(report), plot_(plot), model_(model), control_(model.control),
-      labels_(unitLabels(model.control.units)), scratchFolder_(std::move(scratchFolder)), notes_(notes),
-      console_(console)
+      labels_(unitLabels(model.control.units)), scratchFolder_(std::move(scratchFolder))
 {
 }
 
-void CaseReader::readRest()
+void CaseReader::readThroughSoilData()
 {
     model_.specialCode.fill(kPlainStation);
     echoControl();
@@ -127,10 +124,23 @@ void CaseReader::readRest()
     readRestraints();
     readStationTables();
     readPyModifications();
-    readEarthPressure();
+    readEarthPressureTable();
+}
+
+std::vector<UserPyCurve> CaseReader::readUserPyCurves()
+{
     if (control_.koutpt > 0 || control_.kpyop == 2)
         checkDataBeyondEnd();
-    readPyCurves();
+    readUserCurveRecords();
+    std::vector<UserPyCurve> userCurves;
+    for (const PlotCurve& curve : plotCurves_)
+        userCurves.push_back({curve.station, curve.points});
+    return userCurves;
+}
+
+void CaseReader::readRest()
+{
+    writeCurveSection(plot_, control_.unitsCode, plotCurves_);
     readMomentEi();
 }
 
@@ -364,7 +374,7 @@ void CaseReader::readPyModifications()
     }
 }
 
-void CaseReader::readEarthPressure()
+void CaseReader::readEarthPressureTable()
 {
     const bool needsSoilData = control_.koutpt > 1 || control_.kpyop == 2;
     if (control_.koutpt == 1) {
@@ -383,15 +393,15 @@ void CaseReader::readEarthPressure()
     }
     if (needsSoilData)
         readSoilData();
+}
+
+void CaseReader::takeUserPressure()
+{
     if (control_.koutpt == 1) {
         applyUserPressureSurcharges();
         writePressureSection(plot_, model_.pressure);
         if (!model_.pressure.empty())
             addPressureLoads(model_.pressure.back().depth);
-    } else if (control_.koutpt == 2 || control_.koutpt == 3) {
-        const GeneratedEarthPressure generated = generateEarthPressure(model_);
-        writeEarthPressureSections(report_, notes_, console_, model_, generated);
-        takeGeneratedPressure(generated);
     } else {
         writePressureSection(plot_, model_.pressure);
     }
@@ -570,9 +580,8 @@ void CaseReader::checkDataBeyondEnd() const
         throw RunStop(kDataBeyondEnd);
 }
 
-void CaseReader::readPyCurves()
+void CaseReader::readUserCurveRecords()
 {
-    std::vector<PlotCurve> plotCurves;
     if (control_.npyc > 0) {
         checkStorage(control_.npyc, kMaxPyCurves);
         writeBoxedTitle(report_, "*     INPUTTED  SOIL RESISTANCE (P-Y) CURVES     *");
@@ -626,12 +635,9 @@ void CaseReader::readPyCurves()
                 curve.points.push_back({scaled.y, scaled.p * control_.h});
             }
             model_.curves.push_back(std::move(curve));
-            plotCurves.push_back(std::move(plotCurve));
+            plotCurves_.push_back(std::move(plotCurve));
         }
     }
-    if (control_.kpyop == 2)
-        readGeneratedPyCurves(plotCurves);
-    writeCurveSection(plot_, control_.unitsCode, plotCurves);
 }
 
 // p-y option 2: the generation hands the user curves and its own curves on
@@ -642,14 +648,9 @@ void CaseReader::readPyCurves()
 // itself, which saves reading the file the run has just written (and, with
 // no scratch folder, writing it); otherwise from the file's text, whose
 // reading stops at the value it cannot take.
-void CaseReader::readGeneratedPyCurves(std::vector<PlotCurve>& plotCurves)
+void CaseReader::takeGeneratedPyCurves(const std::vector<UserPyCurve>& userCurves,
+                                       const std::vector<GeneratedPyCurve>& generated)
 {
-    std::vector<UserPyCurve> userCurves;
-    for (const PlotCurve& curve : plotCurves)
-        userCurves.push_back({curve.station, curve.points});
-    const GeneratedPyCurves generation = generatePyCurves(model_, userCurves);
-    writePyCurveSections(report_, generation);
-    const std::vector<GeneratedPyCurve>& generated = generation.curves;
     const bool exact = curvesReadBackExactly(userCurves, generated);
     if (scratchFolder_) {
         const std::filesystem::path curveFile = *scratchFolder_ / kCurveFileName;
@@ -658,39 +659,39 @@ void CaseReader::readGeneratedPyCurves(std::vector<PlotCurve>& plotCurves)
             InputFile file;
             if (file.open(curveFile))
                 stopRun("ERROR -- CANNOT OPEN THE P-Y CURVE FILE " + curveFile.string());
-            return readPyCurveText(file.stream(), plotCurves);
+            return readPyCurveText(file.stream());
         }
     } else if (!exact) {
         TextOutput text;
         text.keepText();
         writeCurveText(text, userCurves, generated);
         std::istringstream stream(text.takeText());
-        return readPyCurveText(stream, plotCurves);
+        return readPyCurveText(stream);
     }
 
     checkStorage(static_cast<long long>(userCurves.size() + generated.size()), kMaxPyCurves);
     for (std::size_t c = 0; c < userCurves.size(); ++c)
-        setUserCurveStation(c, userCurves[c].station, plotCurves);
+        setUserCurveStation(c, userCurves[c].station);
     for (const GeneratedPyCurve& curve : generated) {
         std::array<CurvePoint, 2 * kPointsPerSide> rows;
         const auto readBack = [](const CurvePoint& point) { return asReadBack(point); };
         std::transform(curve.backfill.begin(), curve.backfill.end(),
                        std::transform(curve.excavation.begin(), curve.excavation.end(), rows.begin(), readBack),
                        readBack);
-        addGeneratedCurve(curve.depth, rows, plotCurves);
+        addGeneratedCurve(curve.depth, rows);
     }
 }
 
 // The curve table from the curve file, as the engine reads it: the count,
 // each user curve's station and point count (its rows skipped), each
 // generated curve's depth and point count (ignored) and its 34 rows.
-void CaseReader::readPyCurveText(std::istream& curveText, std::vector<PlotCurve>& plotCurves)
+void CaseReader::readPyCurveText(std::istream& curveText)
 {
     FreeFormatReader curvesIn(curveText, std::string("THE P-Y CURVE FILE ") + kCurveFileName);
     int total = 0;
     curvesIn.read(total);
     checkStorage(total, kMaxPyCurves);
-    const int userCount = static_cast<int>(plotCurves.size());
+    const int userCount = static_cast<int>(plotCurves_.size());
     for (int c = 0; c < total; ++c) {
         if (c < userCount) {
             int station = 0, pointCount = 0;
@@ -700,7 +701,7 @@ void CaseReader::readPyCurveText(std::istream& curveText, std::vector<PlotCurve>
                 double p = 0, y = 0;
                 curvesIn.read(number, p, y);
             }
-            setUserCurveStation(static_cast<std::size_t>(c), station, plotCurves);
+            setUserCurveStation(static_cast<std::size_t>(c), station);
             continue;
         }
         double depth = 0;
@@ -711,22 +712,21 @@ void CaseReader::readPyCurveText(std::istream& curveText, std::vector<PlotCurve>
             int number = 0;
             curvesIn.read(number, row.p, row.y);
         }
-        addGeneratedCurve(depth, rows, plotCurves);
+        addGeneratedCurve(depth, rows);
     }
 }
 
-void CaseReader::setUserCurveStation(std::size_t curveIndex, int station, std::vector<PlotCurve>& plotCurves)
+void CaseReader::setUserCurveStation(std::size_t curveIndex, int station)
 {
     PyCurve& curve = model_.curves[curveIndex];
     curve.startStation = curve.endStation = station;
     curve.continued = 0;
-    plotCurves[curveIndex].station = station;
+    plotCurves_[curveIndex].station = station;
 }
 
 // One generated curve from its depth and its rows (the excavation side's 17,
 // then the backfill side's).
-void CaseReader::addGeneratedCurve(double depth, const std::array<CurvePoint, 2 * kPointsPerSide>& rows,
-                                   std::vector<PlotCurve>& plotCurves)
+void CaseReader::addGeneratedCurve(double depth, const std::array<CurvePoint, 2 * kPointsPerSide>& rows)
 {
     PlotCurve plotCurve;
     plotCurve.labelledByDepth = control_.npyc == 0;
@@ -745,7 +745,7 @@ void CaseReader::addGeneratedCurve(double depth, const std::array<CurvePoint, 2 
     for (const CurvePoint& point : plotCurve.points)
         curve.points.push_back({point.y, point.p * control_.h});
     model_.curves.push_back(std::move(curve));
-    plotCurves.push_back(std::move(plotCurve));
+    plotCurves_.push_back(std::move(plotCurve));
 }
 
 void CaseReader::readMomentEi()

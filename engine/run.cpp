@@ -6,6 +6,7 @@
 // asked for as texts and writes no file.
 #include "truvex/engine.h"
 
+#include "case_input.h"
 #include "case_results.h"
 #include "console.h"
 #include "free_format.h"
@@ -136,7 +137,7 @@ void Run::analyseCases(FreeFormatReader& in)
             writeCaseHeader(out_.report, request_, caseLine, localNow());
         summary_.casesRun = caseNumber;
 
-        CaseReader(in, out_.report, out_.plot, *model, out_.scratchFolder, &out_.notes, out_.console).readRest();
+        readCase(in, out_.report, out_.plot, *model, out_.scratchFolder, &out_.notes, out_.console);
         writeCaseLine(out_.report, caseLine);
         Solution solution = solveWall(*model, solverState_);
         writeIterationMonitor(out_.notes, solution.iterationRecords);

@@ -3,6 +3,7 @@
 // trapezoidal diagram of anchored walls, the pressure file as the model
 // reading takes it back, and the conditions that end the run.
 #include "earth_pressure.h"
+#include "case_input.h"
 #include "model_input.h"
 #include "run_stop.h"
 #include "test_support.h"
@@ -99,7 +100,7 @@ protected:
             TextOutput plot(dir / "wall.tx5p");
             TextOutput notes(dir / "wall.tx5r");
             readControl(in, out.model->control);
-            CaseReader(in, report, plot, *out.model, dir.path(), &notes).readRest();
+            readCase(in, report, plot, *out.model, dir.path(), &notes);
         }
         out.report = test::readFile(dir / "wall.tx5o");
         out.plot = test::readFile(dir / "wall.tx5p");
