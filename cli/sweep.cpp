@@ -2,7 +2,6 @@
 
 #include "parallel.h"
 #include "result_figures.h"
-#include "scratch_folder.h"
 
 #include "truvex/engine.h"
 
@@ -11,7 +10,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <ostream>
 #include <stdexcept>
 
@@ -23,7 +21,7 @@ const char* const kSweepUsage =
     "Analyses the project once for every value of each sweep (several sweeps\n"
     "give every combination) and writes one CSV row per run: the swept values,\n"
     "the outcome and the summary figures. The project file is not changed; the\n"
-    "runs go on in temporary folders, several at once.\n"
+    "runs go on in memory, several at once.\n"
     "\n"
     "  NAME  increments          increment count, the increment length kept\n"
     "                            (the wall's length changes; nodes at the tip\n"
@@ -264,22 +262,11 @@ struct RunRow {
     ResultFigures figures;
 };
 
-RunRow runVariant(const ProjectText& project, const std::vector<SweepAxis>& axes, const std::vector<double>& values,
-                  const ScratchFolder& scratch)
+// A variant analysed in memory: no file is written, no text composed.
+RunRow runVariant(const ProjectText& project, const std::vector<SweepAxis>& axes, const std::vector<double>& values)
 {
     RunRow row{values, "completed", {}};
-    const std::filesystem::path projectFile = scratch.path() / "variant.tx5d";
-    {
-        std::ofstream out(projectFile, std::ios::binary | std::ios::trunc);
-        out << sweepVariant(project, axes, values).text();
-        if (!out) {
-            row.status = "failed: cannot write " + projectFile.string();
-            return row;
-        }
-    }
-    RunRequest request = requestForProject(projectFile);
-    request.workDir = scratch.path();
-    const RunSummary summary = runProject(request);
+    const RunSummary summary = analyseProject(sweepVariant(project, axes, values).text()).summary;
     if (summary.status == RunSummary::Status::InputError)
         row.status = "stopped: " + summary.message;
     else if (summary.status == RunSummary::Status::FileError)
@@ -454,8 +441,7 @@ int sweepMain(const std::vector<std::string>& arguments, std::ostream& out, std:
         const std::vector<double> values = valuesOfRun(command.axes, run);
         // A failure stays with its row; the other runs go on.
         try {
-            const ScratchFolder scratch;
-            rows[run] = runVariant(project, command.axes, values, scratch);
+            rows[run] = runVariant(project, command.axes, values);
         } catch (const std::exception& error) {
             rows[run] = {values, std::string("failed: ") + error.what(), {}};
         }
