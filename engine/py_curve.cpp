@@ -4,6 +4,7 @@
 #include "run_stop.h"
 
 #include <cmath>
+#include <utility>
 
 namespace truvex {
 
@@ -37,10 +38,10 @@ void PyGeneration::generateLayer(int layer, SoilCurveType& type)
     for (int k = 0; k < kCurvesPerLayer; ++k) {
         const double x = pyLayer.curveDepths[k];
         type.prepareDepth(k, x);
-        const SideCurve excavation = type.side(CurveSide::Excavation, sideDepth(CurveSide::Excavation, x));
-        const SideCurve backfill = type.side(CurveSide::Backfill, sideDepth(CurveSide::Backfill, x));
+        SideCurve excavation = type.side(CurveSide::Excavation, sideDepth(CurveSide::Excavation, x));
+        SideCurve backfill = type.side(CurveSide::Backfill, sideDepth(CurveSide::Backfill, x));
         accumulate(layer, type.resistanceGrowth(k, x));
-        addCurve(layer, x, excavation, backfill);
+        addCurve(layer, x, std::move(excavation), std::move(backfill));
     }
 }
 

@@ -16,11 +16,34 @@ constexpr double kEnginePi = 3.1416;
 // The printed E50 is replaced by dashes at or below this.
 constexpr double kNoE50 = 0.000001;
 
+
+// Appends `text` right-aligned in a column of `width`; a longer text takes
+// the room it needs.
+void appendCell(std::string& line, std::string_view text, std::size_t width)
+{
+    if (width > text.size())
+        line.append(width - text.size(), ' ');
+    line += text;
+}
+
+// A line of text cells after `indent` blanks, each right-aligned in its
+// column, without trailing blanks.
+std::string alignedCells(int indent, std::initializer_list<std::pair<std::string_view, std::size_t>> cells)
+{
+    std::string line(static_cast<std::size_t>(indent), ' ');
+    for (const auto& [text, width] : cells)
+        appendCell(line, text, width);
+    return trimmedLine(std::move(line));
+}
+
 // The unit labels of the sections.
 struct CurveUnits {
     explicit CurveUnits(UnitSystem units)
         : labels(unitLabels(units)), forcePerLength(labels.force + "/" + labels.lengthShort),
-          stress(forcePerLength + "**2"), unitWeight(forcePerLength + "**3")
+          stress(forcePerLength + "**2"), unitWeight(forcePerLength + "**3"),
+          pointHeads(alignedCells(5, {{"Y", 16}, {"P", 16}})),
+          pointHeadsWithCommas(alignedCells(5, {{"Y,", 16}, {"P,", 16}})),
+          pointUnits(alignedCells(5, {{labels.length, 16}, {forcePerLength, 16}}))
     {
     }
 
@@ -47,26 +70,11 @@ struct CurveUnits {
     std::string forcePerLength;
     std::string stress;
     std::string unitWeight;
+    // The column heads of a curve's points and their units.
+    std::string pointHeads;
+    std::string pointHeadsWithCommas;
+    std::string pointUnits;
 };
-
-// Appends `text` right-aligned in a column of `width`; a longer text takes
-// the room it needs.
-void appendCell(std::string& line, std::string_view text, std::size_t width)
-{
-    if (width > text.size())
-        line.append(width - text.size(), ' ');
-    line += text;
-}
-
-// A line of text cells after `indent` blanks, each right-aligned in its
-// column, without trailing blanks.
-std::string alignedCells(int indent, std::initializer_list<std::pair<std::string_view, std::size_t>> cells)
-{
-    std::string line(static_cast<std::size_t>(indent), ' ');
-    for (const auto& [text, width] : cells)
-        appendCell(line, text, width);
-    return trimmedLine(std::move(line));
-}
 
 const char* soilTypeLine(int soilType)
 {
@@ -155,9 +163,14 @@ void printHeading(TextOutput& report, const CurveUnits& curveUnits, const SideCu
     const auto columnWidth = [](const ParameterColumn& column) {
         return std::max<std::size_t>(12, column.title.size() + 2);
     };
+    std::size_t lineLength = 5;
+    for (const ParameterColumn& column : curve.parameters)
+        lineLength += columnWidth(column);
     std::string titles(5, ' ');
     std::string units(5, ' ');
     std::string values(5, ' ');
+    for (std::string* line : {&titles, &units, &values})
+        line->reserve(lineLength);
     for (const ParameterColumn& column : curve.parameters) {
         const std::size_t width = columnWidth(column);
         appendCell(titles, column.title, width);
@@ -171,10 +184,9 @@ void printHeading(TextOutput& report, const CurveUnits& curveUnits, const SideCu
         report.line(formatLine(report.layouts(), "(5X, 'AS =', F8.4, 5X, 'AC =', F8.4)", (*curve.asAndAc)[0],
                                (*curve.asAndAc)[1]));
     }
-    const std::string comma = curve.pointHeadsWithCommas ? "," : "";
     report.line();
-    report.line(alignedCells(5, {{"Y" + comma, 16}, {"P" + comma, 16}}));
-    report.line(alignedCells(5, {{curveUnits.labels.length, 16}, {curveUnits.forcePerLength, 16}}));
+    report.line(curve.pointHeadsWithCommas ? curveUnits.pointHeadsWithCommas : curveUnits.pointHeads);
+    report.line(curveUnits.pointUnits);
 }
 
 void printSide(TextOutput& report, const CurveUnits& units, CurveSide side, const SideCurve& curve)
