@@ -41,9 +41,32 @@ struct CurveLine {
     double intercept = 0;
 };
 
+// The end of the segment that holds deflection y: the first point from the
+// second on at or beyond y, or the last point. Found by bisection on a curve
+// whose deflections ascend (as generated curves' do), which gives the very
+// point the walk along the curve gives.
+std::size_t segmentEnd(const std::vector<CurvePoint>& points, double y, bool ascending)
+{
+    if (ascending && !std::isnan(y)) {
+        const auto at = std::lower_bound(points.begin() + 1, points.end(), y,
+                                         [](const CurvePoint& point, double value) { return point.y < value; });
+        return at == points.end() ? points.size() - 1 : static_cast<std::size_t>(at - points.begin());
+    }
+    for (std::size_t candidate = 1; candidate < points.size(); ++candidate)
+        if (points[candidate].y >= y)
+            return candidate;
+    return points.size() - 1;
+}
+
+bool deflectionsAscend(const PyCurve& curve)
+{
+    return std::is_sorted(curve.points.begin(), curve.points.end(),
+                          [](const CurvePoint& a, const CurvePoint& b) { return a.y < b.y; });
+}
+
 // Evaluates a p-y curve at deflection y on the segment that holds it (the
 // first or last segment extended when y lies outside the curve).
-CurveLine evaluateCurve(const PyCurve& curve, double y, bool& offCurve)
+CurveLine evaluateCurve(const PyCurve& curve, bool ascending, double y, bool& offCurve)
 {
     const std::vector<CurvePoint>& points = curve.points;
     const std::size_t count = points.size();
@@ -56,12 +79,7 @@ CurveLine evaluateCurve(const PyCurve& curve, double y, bool& offCurve)
     if (count < 3) {
         offCurve = true;
     } else {
-        for (std::size_t candidate = 1; candidate < count; ++candidate) {
-            if (points[candidate].y >= y) {
-                m = candidate;
-                break;
-            }
-        }
+        m = segmentEnd(points, y, ascending);
         if (y < points.front().y || y > points.back().y)
             offCurve = true;
     }
@@ -119,6 +137,8 @@ public:
         : model_(model), state_(state), n_(model.control.n), h_(model.control.h),
           hSquared_(h_ * h_), hCubed_(hSquared_ * h_), twoH_(2.0 * h_)
     {
+        for (const PyCurve& curve : model.curves)
+            ascending_.push_back(deflectionsAscend(curve));
     }
 
     Solution solve();
@@ -135,7 +155,7 @@ private:
 
     void buildSoilSprings();
     void applyCurveRange(std::size_t upperIndex, std::size_t lowerIndex, int start);
-    void addInterpolatedSprings(const PyCurve& upper, const PyCurve& lower, int station, int start, int end,
+    void addInterpolatedSprings(std::size_t upperIndex, std::size_t lowerIndex, int station, int start, int end,
                                 double weight);
     Equation equationAt(int j) const;
     void forwardRecursion();
@@ -154,6 +174,7 @@ private:
     StationTable workingQ_, workingS_;
     StationTable recursionA_, recursionB_, recursionC_;
     bool offCurve_ = false;
+    std::vector<bool> ascending_;   // per curve of the table: its deflections ascend
 };
 
 Solution WallSolver::solve()
@@ -246,30 +267,30 @@ void WallSolver::buildSoilSprings()
 
 void WallSolver::applyCurveRange(std::size_t upperIndex, std::size_t lowerIndex, int start)
 {
-    const PyCurve& upper = model_.curves[upperIndex];
-    const PyCurve& lower = model_.curves[lowerIndex];
-    const int end = lower.endStation;
+    const int end = model_.curves[lowerIndex].endStation;
     if (end < start)
         throw RunStop(kStationsNotInOrder);
     if (start >= n_)
         return;
     if (start == end) {   // a curve alone at its station
-        addInterpolatedSprings(upper, lower, start, start, end, 1.0);
+        addInterpolatedSprings(upperIndex, lowerIndex, start, start, end, 1.0);
         return;
     }
     // Cut at the tip; the interpolation keeps the full length.
     const int last = std::min(end, n_);
     for (int j = start; j <= last; ++j)
-        addInterpolatedSprings(upper, lower, j, start, end, 1.0);
-    addInterpolatedSprings(upper, lower, start, start, end, -0.5);
-    addInterpolatedSprings(upper, lower, last, start, end, -0.5);
+        addInterpolatedSprings(upperIndex, lowerIndex, j, start, end, 1.0);
+    addInterpolatedSprings(upperIndex, lowerIndex, start, start, end, -0.5);
+    addInterpolatedSprings(upperIndex, lowerIndex, last, start, end, -0.5);
 }
 
-void WallSolver::addInterpolatedSprings(const PyCurve& upper, const PyCurve& lower, int station, int start, int end,
-                                        double weight)
+void WallSolver::addInterpolatedSprings(std::size_t upperIndex, std::size_t lowerIndex, int station, int start,
+                                        int end, double weight)
 {
-    const CurveLine upperLine = evaluateCurve(upper, y_[station], offCurve_);
-    const CurveLine lowerLine = evaluateCurve(lower, y_[station], offCurve_);
+    const CurveLine upperLine =
+        evaluateCurve(model_.curves[upperIndex], ascending_[upperIndex], y_[station], offCurve_);
+    const CurveLine lowerLine =
+        evaluateCurve(model_.curves[lowerIndex], ascending_[lowerIndex], y_[station], offCurve_);
     const double t = end == start ? 0.0 : static_cast<double>(station - start) / (end - start);
     workingS_[station] += weight * (upperLine.spring + (lowerLine.spring - upperLine.spring) * t);
     workingQ_[station] += weight * (upperLine.intercept + (lowerLine.intercept - upperLine.intercept) * t);
