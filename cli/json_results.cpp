@@ -1,14 +1,11 @@
 #include "json_results.h"
 
 #include "result_figures.h"
+#include "temporary_files.h"
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
-#include <fstream>
-#include <system_error>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <exception>
 
 namespace truvex {
 namespace {
@@ -98,39 +95,28 @@ std::string resultsJson(const std::filesystem::path& projectFile, const RunSumma
 std::string writeResultsJson(const std::filesystem::path& projectFile, const RunSummary& summary)
 {
     const std::filesystem::path target = jsonFileFor(projectFile);
-    std::error_code error;
-    if (std::filesystem::equivalent(target, projectFile, error))
+    if (target == projectFile)
         return "its JSON file " + target.string() + " is the project file; not written";
-    const std::filesystem::file_status status = std::filesystem::status(target, error);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-        return "cannot write " + target.string() + ": not a regular file";
-
-    std::string temporary = target.string() + ".XXXXXX";
-    const int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0)
-        return "cannot create a temporary file beside " + target.string();
-    // mkstemp makes the file private; results are as readable as the report.
-    fchmod(descriptor, 0644);
-    close(descriptor);
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << resultsJson(projectFile, summary);
-        out.close();
-        if (out && std::rename(temporary.c_str(), target.c_str()) == 0)
-            return {};
+    try {
+        removeStaleTemporaries(target);
+        PendingFile file(target, PendingFile::Target::Replaced);
+        file.commit(resultsJson(projectFile, summary));
+    } catch (const std::exception& error) {
+        return error.what();
     }
-    std::remove(temporary.c_str());
-    return "cannot write " + target.string();
+    return {};
 }
 
 std::string summaryText(const RunSummary& summary)
 {
     const ResultFigures figures = resultFigures(summary);
-    std::string text = std::to_string(figures.cases) + (figures.cases == 1 ? " case, " : " cases, ") +
-                       std::to_string(figures.iterations) + " iterations, " +
-                       (figures.closed ? "closed" : "NOT closed");
+    // Closure is a property of solved cases; a run that stopped says why first.
+    std::string text = summary.status == RunSummary::Status::Completed ? "" : runOutcomeText(summary) + "; ";
+    text += std::to_string(figures.cases) + (figures.cases == 1 ? " case, " : " cases, ") +
+            std::to_string(figures.iterations) + " iterations";
     if (figures.cases == 0)
         return text;
+    text += figures.closed ? ", closed" : ", NOT closed";
     const ResultUnits& units = figures.units;
     text += "; " + extremeText("deflection", figures.deflection, units.length, units.length) + "; " +
             extremeText("moment", figures.moment, units.moment, units.length);

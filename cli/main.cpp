@@ -7,7 +7,9 @@
 #include "parallel.h"
 #include "run_plan.h"
 #include "scratch_folder.h"
+#include "stop_signals.h"
 #include "sweep.h"
+#include "temporary_files.h"
 
 #ifdef TRUVEX_WITH_PLOT
 #include "plot_pictures.h"
@@ -17,9 +19,11 @@
 #include "Convert.h"
 #endif
 
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,9 +56,11 @@ const char* const kUsage =
     "              not written over. A plot-data file given as FILE is\n"
     "              exported without analysing.\n"
     "\n"
-    "Prints one line of outcome per file, and one per file drawn. Exit status 0\n"
-    "when every file was analysed (and drawn), 1 when a file could not be\n"
-    "opened, read or drawn, 2 for a usage error.\n";
+    "Prints one line of outcome per file as it is done, and one per file drawn.\n"
+    "Exit status 0 when every file was analysed (and drawn), 1 when a file\n"
+    "could not be opened, read or drawn, 2 for a usage error, 128 plus the\n"
+    "signal number when SIGINT, SIGTERM or SIGHUP stopped it (the analyses\n"
+    "under way finish, no new one starts).\n";
 #else
 const char* const kUsage =
     "Usage: truvex-run [--help] [--json] FILE...\n"
@@ -62,8 +68,10 @@ const char* const kUsage =
     "Analyses each Truvex project file (.tx5d) and writes beside it the report\n"
     "(.tx5o), the plot data (.tx5p) and the run notes (.tx5r). With --json also\n"
     "a .json file of the results and a summary line per project.\n"
-    "Prints one line of outcome per file. Exit status 0 when every file was\n"
-    "analysed, 1 when a file could not be opened or read, 2 for a usage error.\n";
+    "Prints one line of outcome per file as it is done. Exit status 0 when\n"
+    "every file was analysed, 1 when a file could not be opened or read, 2 for\n"
+    "a usage error, 128 plus the signal number when SIGINT, SIGTERM or SIGHUP\n"
+    "stopped it (the analyses under way finish, no new one starts).\n";
 #endif
 
 struct Outcome {
@@ -102,6 +110,28 @@ Outcome analyse(const std::filesystem::path& projectFile, bool json)
     return outcome;
 }
 
+// Analysing and sweeping stop politely on a signal and clear away what
+// killed runs left in the temporary folder.
+void prepareForWork()
+{
+    truvex::catchStopSignals();
+    std::error_code error;
+    const std::filesystem::path temporaryFolder = std::filesystem::temp_directory_path(error);
+    if (!error)
+        truvex::removeStaleScratchFolders(temporaryFolder);
+}
+
+bool stopRequested() { return truvex::stopSignal() != 0; }
+
+// What a stopped call had done, on standard error; the exit status.
+int reportStop(std::size_t analysed, std::size_t files, const std::string& unfinished = "")
+{
+    const int signal = truvex::stopSignal();
+    std::cerr << "truvex-run: stopped by " << truvex::signalName(signal) << ": " << analysed << " of " << files
+              << " files analysed, " << files - analysed << " not" << unfinished << "\n";
+    return 128 + signal;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -117,8 +147,10 @@ int main(int argc, char** argv)
 #endif
     bool json = false;
     // A parameter sweep of one project is a mode of its own.
-    if (argc > 1 && std::string(argv[1]) == "--sweep")
+    if (argc > 1 && std::string(argv[1]) == "--sweep") {
+        prepareForWork();
         return truvex::sweepMain({argv + 1, argv + argc}, std::cout, std::cerr);
+    }
 #ifdef TRUVEX_WITH_CONVERT
     // Converting older project files is a mode of its own.
     if (argc > 1 && std::string(argv[1]) == "--convert")
@@ -168,8 +200,11 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    prepareForWork();
     const std::vector<truvex::PlannedFile> plan = truvex::planFiles(files, plotFolder, workbookFolder);
     std::vector<Outcome> outcomes(files.size());
+    std::atomic<std::size_t> analysed = 0;
+    std::mutex printing;
     // Every failure stays with its file; the other files go on.
     const auto given = [&](std::size_t i) {
         if (!plan[i].refusal.empty())
@@ -183,38 +218,58 @@ int main(int argc, char** argv)
             return Outcome{files[i].string() + ": " + error.what(), false, {}};
         }
     };
-    truvex::forEachInParallel(files.size(), [&](std::size_t i) { outcomes[i] = given(i); });
+    // Each line goes out as its file is done, so that a call stopped or
+    // killed halfway has told what it finished.
+    truvex::forEachInParallel(
+        files.size(),
+        [&](std::size_t i) {
+            outcomes[i] = given(i);
+            ++analysed;
+            if (outcomes[i].line.empty())
+                return;
+            const std::lock_guard lock(printing);
+            std::cout << outcomes[i].line << std::endl;
+        },
+        stopRequested);
+    if (stopRequested())
+        return reportStop(analysed, files.size());
 
     bool allOk = true;
-    for (const Outcome& outcome : outcomes) {
-        if (!outcome.line.empty())
-            std::cout << outcome.line << '\n';
+    for (const Outcome& outcome : outcomes)
         allOk = allOk && outcome.ok;
-    }
 #ifdef TRUVEX_WITH_PLOT
     // Drawing runs on this thread, after every analysis has finished.
+    std::vector<std::filesystem::path> plotFiles;
+    for (const Outcome& outcome : outcomes)
+        if (!outcome.plotFile.empty())
+            plotFiles.push_back(outcome.plotFile);
+    const auto left = [&](std::size_t k, const char* what) {
+        return "; " + std::to_string(plotFiles.size() - k) + " files' " + what + " not made";
+    };
     if (!plotFolder.empty()) {
         truvex::PictureWriter pictures(argv[0], pictureOptions);
-        for (const Outcome& outcome : outcomes) {
-            if (outcome.plotFile.empty())
-                continue;
+        for (std::size_t k = 0; k < plotFiles.size(); ++k) {
+            if (stopRequested())
+                return reportStop(analysed, files.size(), left(k, "pictures"));
             truvex::PictureWriter::Outcome drawn;
             try {
-                drawn = pictures.write(outcome.plotFile, plotFolder);
+                drawn = pictures.write(plotFiles[k], plotFolder);
             } catch (const std::exception& error) {
-                drawn = {outcome.plotFile.string() + ": " + error.what(), false};
+                drawn = {plotFiles[k].string() + ": " + error.what(), false};
             }
-            std::cout << drawn.line << '\n';
+            std::cout << drawn.line << std::endl;
             allOk = allOk && drawn.ok;
         }
     }
-    for (const Outcome& outcome : outcomes) {
-        if (workbookFolder.empty() || outcome.plotFile.empty())
-            continue;
-        const truvex::WorkbookOutcome written = truvex::WriteResultWorkbook(outcome.plotFile, workbookFolder);
-        std::cout << written.line << '\n';
+    for (std::size_t k = 0; k < plotFiles.size() && !workbookFolder.empty(); ++k) {
+        if (stopRequested())
+            return reportStop(analysed, files.size(), left(k, "workbooks"));
+        const truvex::WorkbookOutcome written = truvex::WriteResultWorkbook(plotFiles[k], workbookFolder);
+        std::cout << written.line << std::endl;
         allOk = allOk && written.ok;
     }
 #endif
+    if (stopRequested())
+        return reportStop(analysed, files.size());
     return allOk ? 0 : 1;
 }

@@ -11,9 +11,10 @@
 namespace truvex {
 
 // Calls work(i) once for every i from 0 to count - 1, on at most one thread
-// per core, and returns when every call has returned.
-template <class Work>
-void forEachInParallel(std::size_t count, const Work& work)
+// per core, and returns when every call has returned. Once stopped()
+// answers true no further call starts; the calls under way finish.
+template <class Work, class Stopped>
+void forEachInParallel(std::size_t count, const Work& work, const Stopped& stopped)
 {
     if (count == 0)
         return;
@@ -22,7 +23,7 @@ void forEachInParallel(std::size_t count, const Work& work)
     std::vector<std::thread> threads;
     for (std::size_t w = 0; w < workers; ++w)
         threads.emplace_back([&] {
-            for (std::size_t i; (i = next.fetch_add(1)) < count;)
+            for (std::size_t i; !stopped() && (i = next.fetch_add(1)) < count;)
                 work(i);
         });
     for (std::thread& thread : threads)

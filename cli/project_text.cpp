@@ -133,6 +133,7 @@ int walkCase(RecordWalker& walker, CasePlaces& places)
     places.increments = increments[0];
     places.incrementLength = increments[1];
     places.freeHeight = increments[4];
+    places.freeHeightUsed = koutpt > 1 || kpyop == 2 || npyc > 0;
 
     for (int i = 0; i < nds; ++i)
         addStations(places, walker.read(4), {1});

@@ -34,6 +34,10 @@ struct CasePlaces {
     ItemPlace increments;
     ItemPlace incrementLength;
     ItemPlace freeHeight;
+    // The analysis reads the free height only to generate earth pressure or
+    // p-y curves, or to place the case's own p-y curves; otherwise it is
+    // only echoed.
+    bool freeHeightUsed = false;
     std::vector<ItemPlace> stations;   // every node number of the case's rows
     std::vector<ItemPlace> stiffnessEi;
     std::vector<TiebackPlaces> tiebacks;

@@ -17,6 +17,7 @@ void keepLarger(Extreme& extreme, double value, double depth, int caseNumber)
 ResultFigures resultFigures(const RunSummary& summary)
 {
     ResultFigures figures;
+    figures.closed = !summary.cases.empty();
     for (const CaseResults& results : summary.cases) {
         ++figures.cases;
         figures.iterations += results.iterations;
@@ -38,6 +39,19 @@ ResultFigures resultFigures(const RunSummary& summary)
                 figures.tiebackForces[i] = results.tiebacks[i].forcePerTieback;
     }
     return figures;
+}
+
+std::string runOutcomeText(const RunSummary& summary)
+{
+    switch (summary.status) {
+    case RunSummary::Status::InputError:
+        return "stopped: " + summary.message;
+    case RunSummary::Status::FileError:
+        return "failed: " + summary.message;
+    case RunSummary::Status::Completed:
+        break;
+    }
+    return "completed";
 }
 
 std::string shortNumber(double value)

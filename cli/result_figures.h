@@ -19,7 +19,7 @@ struct Extreme {
 struct ResultFigures {
     int cases = 0;
     int iterations = 0;          // all cases together
-    bool closed = true;          // every case closed
+    bool closed = false;         // every case closed; false when no case was solved
     double headDeflection = 0;   // at the top of the wall, last case
     Extreme deflection;          // largest in size over all cases
     Extreme moment;
@@ -29,6 +29,10 @@ struct ResultFigures {
 };
 
 ResultFigures resultFigures(const RunSummary& summary);
+
+// How the run ended: "completed", or "stopped: " (input error) or
+// "failed: " (file error) with the engine's message.
+std::string runOutcomeText(const RunSummary& summary);
 
 // Numbers as the summaries print them: four significant digits, exponent
 // form, C locale.

@@ -2,6 +2,8 @@
 
 #include "parallel.h"
 #include "result_figures.h"
+#include "stop_signals.h"
+#include "temporary_files.h"
 
 #include "truvex/engine.h"
 
@@ -9,7 +11,7 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 
@@ -36,11 +38,15 @@ const char* const kSweepUsage =
     "        tiebackK.depth      depth of tieback K (feet in English projects)\n"
     "        stiffnessK.ei       EI of stiffness row K\n"
     "  --output CSV  the table to write; by default PROJECTNAME-sweep.csv in\n"
-    "                the current folder. An existing file is never replaced.\n"
+    "                the current folder. An existing file is never replaced;\n"
+    "                the table appears whole once every run is done.\n"
     "\n"
-    "Values are in the units of the project file. At most 100000 runs. Exit\n"
-    "status 0 when every run completed, 1 when some did not, 2 for a bad sweep\n"
-    "(nothing is then written).\n";
+    "Values are in the units of the project file; each value may be swept\n"
+    "once (layer1.phi and layer1.phi.top both change the top row). At most\n"
+    "100000 runs. Exit status 0 when every run completed, 1 when some did not,\n"
+    "2 for a bad sweep or a table that cannot be created (nothing is then run\n"
+    "or written), 128 plus the signal number when SIGINT, SIGTERM or SIGHUP\n"
+    "stopped it (the runs under way finish, no table is written).\n";
 
 namespace {
 
@@ -267,10 +273,7 @@ RunRow runVariant(const ProjectText& project, const std::vector<SweepAxis>& axes
 {
     RunRow row{values, "completed", {}};
     const RunSummary summary = analyseProject(sweepVariant(project, axes, values).text()).summary;
-    if (summary.status == RunSummary::Status::InputError)
-        row.status = "stopped: " + summary.message;
-    else if (summary.status == RunSummary::Status::FileError)
-        row.status = "failed: " + summary.message;
+    row.status = runOutcomeText(summary);
     row.figures = resultFigures(summary);
     return row;
 }
@@ -312,8 +315,9 @@ std::string csvTable(const std::vector<SweepAxis>& axes, const std::vector<RunRo
         for (double value : row.values)
             table += numberText(value) + ",";
         const ResultFigures& f = row.figures;
+        // Only solved cases close or not; a run without one leaves the field empty.
         table += csvField(row.status) + "," + std::to_string(f.cases) + "," + std::to_string(f.iterations) + "," +
-                 (f.closed ? "yes" : "no");
+                 (f.cases == 0 ? "" : f.closed ? "yes" : "no");
         if (f.cases > 0)
             for (double value : {f.headDeflection, f.deflection.value, f.deflection.depth, f.moment.value,
                                  f.moment.depth, f.shear.value, f.shear.depth})
@@ -325,6 +329,26 @@ std::string csvTable(const std::vector<SweepAxis>& axes, const std::vector<RunRo
         table += "\n";
     }
     return table;
+}
+
+// Two axes that set one value would label rows with values the run never
+// had: the later axis overwrites the earlier.
+bool changeTheSameValue(const SweepAxis& a, const SweepAxis& b)
+{
+    return a.target == b.target && a.index == b.index && ((a.top && b.top) || (a.bottom && b.bottom));
+}
+
+// Values that the analysis of this project never reads: sweeping them
+// gives the same results in every row.
+void warnOfUnusedValues(const ProjectText& project, const std::vector<SweepAxis>& axes, std::ostream& err)
+{
+    const bool freeHeightUsed = std::any_of(project.cases().begin(), project.cases().end(),
+                                            [](const CasePlaces& places) { return places.freeHeightUsed; });
+    for (const SweepAxis& axis : axes)
+        if (axis.target == SweepTarget::FreeHeight && !freeHeightUsed)
+            err << "truvex-run: warning: --sweep " << axis.name
+                << ": the analysis of this project does not use the free height (no case generates earth pressure "
+                   "or p-y curves or has p-y curves of its own); every row will have the same results\n";
 }
 
 struct SweepCommand {
@@ -355,15 +379,16 @@ SweepCommand parseCommand(const std::vector<std::string>& arguments)
         badSweep("truvex-run: a sweep needs a project file");
     if (command.output.empty())
         command.output = command.project.stem().string() + "-sweep.csv";
+    for (std::size_t a = 0; a < command.axes.size(); ++a)
+        for (std::size_t b = 0; b < a; ++b)
+            if (changeTheSameValue(command.axes[a], command.axes[b]))
+                badSweep("--sweep " + command.axes[b].name + " and --sweep " + command.axes[a].name +
+                         " change the same value; sweep each value once");
     for (const SweepAxis& axis : command.axes) {
         command.runs *= axis.values.size();   // each at most kMostRuns: no overflow
         if (command.runs > kMostRuns)
             badSweep("--sweep: more than 100000 runs");
     }
-    std::error_code error;
-    if (std::filesystem::exists(std::filesystem::symlink_status(command.output, error)))
-        badSweep("truvex-run: " + command.output.string() +
-                 " exists and is not replaced; remove it or name another with --output");
     return command;
 }
 
@@ -423,43 +448,57 @@ int sweepMain(const std::vector<std::string>& arguments, std::ostream& out, std:
 {
     SweepCommand command;
     ProjectText project;
+    std::optional<PendingFile> table;
     try {
         command = parseCommand(arguments);
         project = ProjectText::read(command.project);
         // Every variant is checked before any runs.
         for (std::size_t run = 0; run < command.runs; ++run)
             sweepVariant(project, command.axes, valuesOfRun(command.axes, run));
+        // So is the table's place: a missing folder or a name the system
+        // refuses is told now, not after all the runs.
+        removeStaleTemporaries(command.output);
+        try {
+            table.emplace(command.output, PendingFile::Target::New);
+        } catch (const std::runtime_error& error) {
+            badSweep(std::string("truvex-run: ") + error.what() + "; name another table with --output");
+        }
     } catch (const std::exception& error) {
         err << error.what() << "\n\n" << kSweepUsage;
         return 2;
     }
+    warnOfUnusedValues(project, command.axes, err);
 
     const std::size_t runs = command.runs;
     std::vector<RunRow> rows(runs);
+    std::atomic<std::size_t> runsDone = 0;
     std::atomic<bool> allCompleted = true;
-    forEachInParallel(runs, [&](std::size_t run) {
-        const std::vector<double> values = valuesOfRun(command.axes, run);
-        // A failure stays with its row; the other runs go on.
-        try {
-            rows[run] = runVariant(project, command.axes, values);
-        } catch (const std::exception& error) {
-            rows[run] = {values, std::string("failed: ") + error.what(), {}};
-        }
-        if (rows[run].status != "completed")
-            allCompleted = false;
-    });
+    forEachInParallel(
+        runs,
+        [&](std::size_t run) {
+            const std::vector<double> values = valuesOfRun(command.axes, run);
+            // A failure stays with its row; the other runs go on.
+            try {
+                rows[run] = runVariant(project, command.axes, values);
+            } catch (const std::exception& error) {
+                rows[run] = {values, std::string("failed: ") + error.what(), {}};
+            }
+            if (rows[run].status != "completed")
+                allCompleted = false;
+            ++runsDone;
+        },
+        [] { return stopSignal() != 0; });
 
-    // "x": created here, never an existing file put in its place.
-    std::FILE* file = std::fopen(command.output.c_str(), "wx");
-    if (!file) {
-        err << "truvex-run: cannot create " << command.output.string() << "\n";
-        return 1;
+    // A table is whole or not written at all.
+    if (const int signal = stopSignal()) {
+        err << "truvex-run: stopped by " << signalName(signal) << ": " << runsDone << " of " << runs
+            << " runs done, " << runs - runsDone << " not; no table written\n";
+        return 128 + signal;
     }
-    const std::string table = csvTable(command.axes, rows);
-    const bool written = std::fwrite(table.data(), 1, table.size(), file) == table.size();
-    if (std::fclose(file) != 0 || !written) {
-        std::remove(command.output.c_str());
-        err << "truvex-run: cannot write " << command.output.string() << "\n";
+    try {
+        table->commit(csvTable(command.axes, rows));
+    } catch (const std::exception& error) {
+        err << "truvex-run: " << error.what() << "\n";
         return 1;
     }
     out << command.project.string() << ": " << runs << (runs == 1 ? " run" : " runs") << "; table "

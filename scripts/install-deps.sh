@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(cmake g++ make pkgconf libgtest-dev libbenchmark-dev poppler-utils
           qt6-base-dev libqt6opengl6-dev qt6-svg-dev libxlsxwriter-dev libminizip-dev python3-openpyxl nlohmann-json3-dev
-          libglu1-mesa-dev libgl1-mesa-dri xvfb xauth fonts-dejavu-core
+          libglu1-mesa-dev libgl1-mesa-dri xvfb xauth xdotool fonts-dejavu-core
           pandoc weasyprint desktop-file-utils shared-mime-info dpkg-dev "$@")
 missing=()
 for package in "${packages[@]}"; do

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Saves PNG screenshots of the desktop program into OUTDIR: the main window
-# on a bundled example, then with the Data and the Options menu open, then
-# after Run Analysis with its completion message, then the soil layers with
-# a layer's parameters, an external p-y curve with its chart, the wall
-# configuration dialog and the staged-construction dialog; then an anchored
-# wall's side view and 3D view (undeformed, deformed, turned). It
-# runs the real main window under a virtual X server; it installs nothing
-# (scripts/install-deps.sh does) and expects the build in build/.
+# Saves PNG screenshots of the desktop program into OUTDIR: the real main
+# window on a screen of 1280 x 1024 under a virtual X server, every window
+# opened by its menu command or tool button at the size it opens with (the
+# main window, its menus, after a run, the staged-construction dialog, every
+# graph window with its dialogs, the export dialog, the side view, the 3D
+# view with the Deformed Shape dialog, every Data dialog and table window).
+# The list of pictures is at the top of frontend/main/tests/main_screenshots.cpp.
+# It installs nothing (scripts/install-deps.sh does) and expects the build
+# in build/.
 set -euo pipefail
 if [ $# -ne 1 ]; then
   echo "usage: scripts/screenshots.sh OUTDIR" >&2
@@ -19,21 +20,11 @@ if [ ! -x "$tool" ]; then
   exit 1
 fi
 mkdir -p "$1"
-# The screen of the main window's pictures is the window's size (1100x760),
-# so they show the window and nothing around it.
-QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1100x760x24" \
-  "$tool" "$1" "$root/examples/basement-three-stages-si.tx5d"
-# A graph window: zoomed in, its legend dragged, a stage hidden.
-graphs="$root/build/bin/graph_screenshots"
-if [ ! -x "$graphs" ]; then
-  echo "$graphs is missing: build it with cmake --build --preset default --target graph_screenshots" >&2
-  exit 1
-fi
-QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" "$graphs" "$1"
-# The model views of an anchored wall after its run.
-QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1100x760x24" \
-  "$tool" "$1" "$root/examples/anchored-sheet-pile-sand-over-silt-si.tx5d" views
+QT_QPA_PLATFORM=xcb LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
+  "$tool" "$1" "$root/examples"
 ls "$1"/main-window.png "$1"/data-menu.png "$1"/options-menu.png "$1"/after-run.png \
   "$1"/graph-window.png "$1"/graph-window-zoomed.png "$1"/graph-window-legend-hidden.png \
   "$1"/side-view.png "$1"/view3d-undeformed.png "$1"/view3d-deformed.png "$1"/view3d-rotated.png \
-  "$1"/soil-layers.png "$1"/py-curve.png "$1"/wall-configuration.png "$1"/stage-dialog.png
+  "$1"/deformed-shape-dialog.png "$1"/soil-layers.png "$1"/py-curve.png "$1"/wall-configuration.png \
+  "$1"/stage-dialog.png "$1"/export-dialog.png "$1"/change-line-names.png "$1"/save-attributes.png \
+  "$1"/page-setup.png > /dev/null

@@ -1,62 +1,29 @@
 // truvex-run as a user calls it: files it must leave alone, outputs that
 // would collide, and failures that stay with their file.
 #include "scratch_folder.h"
+#include "truvex_run_support.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace truvex::testing_support;
 
-void writeFile(const fs::path& path, const std::string& text)
+// A process number that was in use and is no more: that of a child that
+// has come and gone.
+pid_t deadPid()
 {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-std::string exampleProject()
-{
-    return readFile(fs::path(TRUVEX_EXAMPLES_DIR) / "cantilever-sheet-pile-si.tx5d");
-}
-
-struct Result {
-    int exitCode = -1;
-    std::string output;
-};
-
-// Runs truvex-run in `folder` with `arguments` (already quoted for the
-// shell), with TMPDIR set to `tmp`, after the shell command `before`.
-Result runIn(const fs::path& folder, const std::string& arguments, const fs::path& tmp, const std::string& before = "")
-{
-    const std::string command = "cd '" + folder.string() + "' && " + before + "TMPDIR='" + tmp.string() + "' '" TRUVEX_RUN
-                                "' " + arguments + " 2>&1";
-    Result result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        result.output.append(buffer, n);
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
 }
 
 struct CliCase {
@@ -66,13 +33,20 @@ struct CliCase {
     int exitCode;
     std::vector<std::string> expectedLines;   // each must appear in the output
     std::vector<std::pair<std::string, std::string>> untouched;   // file, content it keeps
+    std::vector<std::string> absent = {};                         // files that must not be there
+    std::function<void(const fs::path&)> check = {};              // further checks of the folder
 };
 
 void PrintTo(const CliCase& c, std::ostream* out) { *out << c.name; }
 
+std::string longName() { return std::string(300, 'n') + ".csv"; }
+
 std::vector<CliCase> cliCases()
 {
     const std::string wall = exampleProject();
+    const std::string sand = exampleProject("cantilever-sheet-pile-sand-english.tx5d");
+    const std::string stages = exampleProject("basement-three-stages-si.tx5d");
+    const auto sandAsWall = [sand](const fs::path& dir) { writeFile(dir / "wall.tx5d", sand); };
     return {
         {"ResultFileNamedAsProject",
          [](const fs::path& dir) {
@@ -120,6 +94,80 @@ std::vector<CliCase> cliCases()
           "device.tx5p: Cannot open file \"device.tx5p\". It is not a regular file but a pipe, device or socket.",
           "wall.tx5p: 7 pictures in pics"},
          {}},
+        // The JSON file replaces a link in its place, never follows it, and
+        // leaves special files alone (a pipe is never opened).
+        {"JsonOverALink",
+         [wall](const fs::path& dir) {
+             writeFile(dir / "wall.tx5d", wall);
+             writeFile(dir / "elsewhere" / "target.txt", "keep me");
+             fs::create_symlink("elsewhere/target.txt", dir / "wall.json");
+         },
+         "--json wall.tx5d", 0, {"wall.tx5d: 1 case, "}, {{"elsewhere/target.txt", "keep me"}}, {},
+         [](const fs::path& dir) {
+             EXPECT_EQ(fs::symlink_status(dir / "wall.json").type(), fs::file_type::regular);
+             EXPECT_TRUE(readFile(dir / "wall.json").starts_with("{")) << readFile(dir / "wall.json");
+         }},
+        {"JsonOverAPipe",
+         [wall](const fs::path& dir) {
+             writeFile(dir / "wall.tx5d", wall);
+             ASSERT_EQ(mkfifo((dir / "wall.json").c_str(), 0644), 0);
+         },
+         "--json wall.tx5d", 1, {"wall.json: not a regular file", "wall.tx5d: 1 case analysed"}, {}},
+        {"JsonOverAFolder",
+         [wall](const fs::path& dir) {
+             writeFile(dir / "wall.tx5d", wall);
+             fs::create_directory(dir / "wall.json");
+         },
+         "--json wall.tx5d", 1, {"wall.json: not a regular file"}, {}},
+        // A run that never solved a case says why and claims no closure.
+        {"JsonOfARunThatStopped",
+         [sand](const fs::path& dir) {
+             std::string noFriction = sand;
+             for (std::size_t at; (at = noFriction.find("  36 ")) != std::string::npos;)
+                 noFriction.replace(at, 5, "  0 ");
+             writeFile(dir / "wall.tx5d", noFriction);
+         },
+         "--json wall.tx5d", 1,
+         {"wall.tx5d: stopped: ERROR -- SOIL LAYER 1: THE FRICTION ANGLE OF A SAND MUST BE GREATER THAN ZERO; "
+          "0 cases, 0 iterations; JSON "},
+         {}, {},
+         [](const fs::path& dir) {
+             const std::string json = readFile(dir / "wall.json");
+             EXPECT_NE(json.find("\"status\": \"input-error\""), std::string::npos) << json;
+         }},
+        // A value swept twice, or a row under two names, would label rows
+        // with values the runs never had: nothing runs.
+        {"SweepOfOneValueTwice", sandAsWall,
+         "--sweep free-height=60:120:60 --sweep free-height=30:30:1 --output t.csv wall.tx5d", 2,
+         {"--sweep free-height and --sweep free-height change the same value; sweep each value once"}, {}, {"t.csv"}},
+        {"SweepOfARowUnderTwoNames", sandAsWall,
+         "--sweep layer1.phi=30:34:2 --sweep layer1.phi.top=30:30:1 --output t.csv wall.tx5d", 2,
+         {"--sweep layer1.phi and --sweep layer1.phi.top change the same value"}, {}, {"t.csv"}},
+        {"SweepOfTheTwoRowsOfALayer", sandAsWall,
+         "--sweep layer1.phi.bottom=30:34:2 --sweep layer1.phi.top=30:30:1 --output t.csv wall.tx5d", 0,
+         {"wall.tx5d: 3 runs; table t.csv"}, {}},
+        // The table's place is checked before the first run.
+        {"SweepIntoAMissingFolder", sandAsWall, "--sweep surcharge=0:1:1 --output missing/t.csv wall.tx5d", 2,
+         {"truvex-run: cannot create missing/t.csv: the folder missing does not exist; name another table with "
+          "--output"},
+         {}},
+        {"SweepUnderANameTooLong", sandAsWall, "--sweep surcharge=0:1:1 --output " + longName() + " wall.tx5d", 2,
+         {"truvex-run: cannot create " + longName() + ": File name too long"}, {}},
+        {"SweepIntoAFileAsFolder",
+         [sand](const fs::path& dir) {
+             writeFile(dir / "wall.tx5d", sand);
+             writeFile(dir / "file.txt", "a file");
+         },
+         "--sweep surcharge=0:1:1 --output file.txt/t.csv wall.tx5d", 2,
+         {"truvex-run: cannot create file.txt/t.csv: Not a directory"}, {{"file.txt", "a file"}}},
+        // A staged project takes its excavation from its stages: sweeping
+        // the free height runs, with a warning that names it.
+        {"SweepOfAValueTheProjectDoesNotUse",
+         [stages](const fs::path& dir) { writeFile(dir / "stages.tx5d", stages); },
+         "--sweep free-height=1:2:1 --output t.csv stages.tx5d", 0,
+         {"truvex-run: warning: --sweep free-height: the analysis of this project does not use the free height",
+          "stages.tx5d: 2 runs; table t.csv"},
+         {}},
     };
 }
 
@@ -135,6 +183,10 @@ TEST_P(TruvexRunTest, LeavesOthersFilesAloneAndGoesOn)
         EXPECT_NE(result.output.find(line), std::string::npos) << line << "\n--- output:\n" << result.output;
     for (const auto& [file, content] : GetParam().untouched)
         EXPECT_EQ(readFile(folder.path() / file), content) << file;
+    for (const std::string& file : GetParam().absent)
+        EXPECT_FALSE(fs::exists(fs::symlink_status(folder.path() / file))) << file;
+    if (GetParam().check)
+        GetParam().check(folder.path());
     // No scratch folder is left behind, whatever the outcome.
     for (const auto& entry : fs::directory_iterator(tmp.path()))
         EXPECT_FALSE(entry.path().filename().string().starts_with("truvex-run-")) << entry.path();
@@ -154,6 +206,66 @@ TEST(TruvexRunOutputs, FailedWriteFailsTheCall)
     EXPECT_EQ(result.exitCode, 1) << result.output;
     EXPECT_NE(result.output.find("     ERROR -- CANNOT WRITE THE REPORT FILE "), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("wall.tx5d: CANNOT WRITE THE REPORT FILE "), std::string::npos) << result.output;
+}
+
+// Rows of runs that solved nothing say why and claim no closure.
+TEST(TruvexRunSweep, RowsOfRunsThatStoppedSayWhyAndClaimNoClosure)
+{
+    const truvex::ScratchFolder folder, tmp;
+    writeFile(folder.path() / "wall.tx5d", exampleProject("cantilever-sheet-pile-sand-english.tx5d"));
+    const Result result = runIn(folder.path(), "--sweep layer1.phi=0:30:30 --output t.csv wall.tx5d", tmp.path());
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    std::istringstream table(readFile(folder.path() / "t.csv"));
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(table, line);)
+        rows.push_back(line);
+    ASSERT_EQ(rows.size(), 3u) << result.output;
+    EXPECT_TRUE(rows[0].starts_with("layer1.phi,status,cases,iterations,closed,")) << rows[0];
+    EXPECT_TRUE(rows[1].starts_with(
+        "0,stopped: ERROR -- SOIL LAYER 1: THE FRICTION ANGLE OF A SAND MUST BE GREATER THAN ZERO,0,0,,"))
+        << rows[1];
+    EXPECT_TRUE(rows[2].starts_with("30,completed,1,")) << rows[2];
+    EXPECT_TRUE(rows[2].find(",yes,") != std::string::npos || rows[2].find(",no,") != std::string::npos) << rows[2];
+}
+
+// Temporary files and folders are cleared away by the next run when the
+// process named in them is gone, never while it lives, and only when they
+// are what that name says (a link is not followed).
+TEST(TruvexRunLeftovers, OfKilledRunsAreRemovedAndOfLiveOnesKept)
+{
+    const truvex::ScratchFolder folder, tmp, elsewhere;
+    const std::string dead = std::to_string(deadPid());
+    const std::string live = std::to_string(getpid());
+    writeFile(folder.path() / "wall.tx5d", exampleProject("cantilever-sheet-pile-sand-english.tx5d"));
+    writeFile(elsewhere.path() / "kept.txt", "kept");
+    const std::vector<std::string> stale = {
+        "tmp/truvex-run-" + dead + "-a1b2c3/variant.tx5o.part-" + dead + "-1",
+        "wall.json.part-" + dead + "-4",
+        "t.csv.part-" + dead + "-2",
+    };
+    const std::vector<std::string> kept = {
+        "tmp/truvex-run-" + live + "-a1b2c3/variant.tx5d",   // a live process's
+        "tmp/truvex-run-Xy12ab/variant.tx5d",                 // no owner in its name
+        "wall.json.part-" + live + "-4",
+        "other.json.part-" + dead + "-4",                     // not this project's
+    };
+    const auto place = [&](const std::string& name) {
+        return name.starts_with("tmp/") ? tmp.path() / name.substr(4) : folder.path() / name;
+    };
+    for (const std::string& name : stale)
+        writeFile(place(name), "left behind");
+    for (const std::string& name : kept)
+        writeFile(place(name), "in use");
+    fs::create_directory_symlink(elsewhere.path(), tmp.path() / ("truvex-run-" + dead + "-link"));
+
+    EXPECT_EQ(runIn(folder.path(), "--json wall.tx5d", tmp.path()).exitCode, 0);
+    EXPECT_EQ(runIn(folder.path(), "--sweep surcharge=0:0:1 --output t.csv wall.tx5d", tmp.path()).exitCode, 0);
+    for (const std::string& name : stale)
+        EXPECT_FALSE(fs::exists(place(name))) << name;
+    EXPECT_FALSE(fs::exists(tmp.path() / ("truvex-run-" + dead + "-a1b2c3")));
+    for (const std::string& name : kept)
+        EXPECT_EQ(readFile(place(name)), "in use") << name;
+    EXPECT_EQ(readFile(tmp.path() / ("truvex-run-" + dead + "-link") / "kept.txt"), "kept");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "dialogs/ExportDlg.h"
 #include "export/WorkbookExport.h"
 #include "export/WorkbookLayout.h"
+#include "windows/ChildFrames.h"
 #include "windows/View3DWindow.h"
 #include "dialogs/ModelDialogSet.h"
 #include "dialogs/StageDialog.h"
@@ -53,6 +54,12 @@ TMainForm::TMainForm(std::unique_ptr<QSettings> store, QWidget* parent)
 {
     setWindowIcon(QIcon(":/icons/truvex.svg"));
     setCentralWidget(mdiArea_);
+    // Children that lie beyond the work area can be scrolled to.
+    mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea_->viewport()->installEventFilter(this);
+    // A dialog made active keeps its size beside a maximised window.
+    mdiArea_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     statusBar()->addWidget(status_, 1);
     setAcceptDrops(true);
     resize(1024, 720);
@@ -347,12 +354,18 @@ void TMainForm::CloseChildWindows()
     mdiArea_->closeAllSubWindows();
 }
 
-QMdiSubWindow* TMainForm::AddChild(QWidget* child)
+QMdiSubWindow* TMainForm::AddChild(QWidget* child, ChildKind kind)
 {
-    QMdiSubWindow* window = mdiArea_->addSubWindow(child);
-    window->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* window = AddChildFrame(*mdiArea_, child, kind);
     window->show();
     return window;
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == mdiArea_->viewport() && event->type() == QEvent::Resize)
+        KeepChildrenReachable(*mdiArea_);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::ShowTableWindow(const char* table) { tableWindows_.Show(session_.Project().Table(table)); }
@@ -370,9 +383,9 @@ void TMainForm::ShowModelDialog(Command command)
             .ShowInformation = [this](QWidget* parent, const QString& text) { showInformation_(parent, text); },
         };
         TModelDialog* dialog = CreateModelDialog(command, project, std::move(links));
-        open = AddChild(dialog);
-        open->setWindowFlags(open->windowFlags() & ~Qt::WindowMaximizeButtonHint);
+        // Filled before it is sized: its fields take the room they need.
         dialog->LoadEntries();
+        open = AddChild(dialog, ChildKind::Dialog);
     }
     mdiArea_->setActiveSubWindow(open);
 }
@@ -411,7 +424,7 @@ void TMainForm::ShowControlOptions()
         auto* dialog = new TDlgControlOptions(QString::fromStdString(settings_.EditorPath));
         connect(dialog, &TDlgControlOptions::editorPathChanged, this,
                 [this](const QString& path) { settings_.EditorPath = path.toStdString(); });
-        controlOptions_ = AddChild(dialog);
+        controlOptions_ = AddChild(dialog, ChildKind::Dialog);
     }
     mdiArea_->setActiveSubWindow(controlOptions_);
 }

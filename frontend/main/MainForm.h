@@ -7,6 +7,7 @@
 #include "MainMenus.h"
 #include "Settings.h"
 #include "run/AnalysisRun.h"
+#include "main/windows/ChildPlacement.h"
 #include "main/windows/PlotWindows.h"
 #include "session/ProjectSession.h"
 #include "widgets/InfoBox.h"
@@ -55,6 +56,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The work area's resizing keeps the children within reach.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -93,7 +96,7 @@ private:
     void ShowControlOptions();
     // The graph of a Graphics command in its window.
     void ShowGraph(Command command);
-    QMdiSubWindow* AddChild(QWidget* child);
+    QMdiSubWindow* AddChild(QWidget* child, ChildKind kind);
     void ArrangeIcons();
 
     // One instance of each model dialog, made active again when open.

@@ -19,7 +19,7 @@ void TMainForm::ShowSideView()
 {
     if (!sideView_) {
         auto* view = new TDlgSideView(session_.Project());
-        sideView_ = AddChild(view);
+        sideView_ = AddChild(view, ChildKind::View);
         // Each activation reads the project again.
         connect(sideView_, &QMdiSubWindow::windowStateChanged, view, [view](Qt::WindowStates, Qt::WindowStates now) {
             if (now & Qt::WindowActive)
@@ -33,7 +33,7 @@ void TMainForm::Show3DView()
 {
     if (!view3D_) {
         view3DBlock_ = new TDlgBlock(session_.Project(), session_.Graphs().pltDef);
-        view3D_ = AddChild(view3DBlock_);
+        view3D_ = AddChild(view3DBlock_, ChildKind::View);
         // Closing the view frees it and hides its menu and tools; the states
         // are taken once it is gone.
         connect(view3D_, &QObject::destroyed, this, [this] {
@@ -83,8 +83,7 @@ void TMainForm::ShowDeformedShapeDialog()
                 target->SetOptions(options);
             }
         });
-        deformedShape_ = AddChild(dialog);
-        deformedShape_->adjustSize();
+        deformedShape_ = AddChild(dialog, ChildKind::Dialog);
     }
     mdiArea_->setActiveSubWindow(deformedShape_);
 }

@@ -78,10 +78,10 @@ public:
             if (graph_.ShowThree) {
                 threePanelCaptions();
                 for (int panel = 0; panel < 3; ++panel)
-                    axes(panel, 4 * f_);
+                    axes(panel);
             } else {
                 singleCaptions();
-                axes(0, 6 * f_);
+                axes(0);
             }
             curves();
             if (s_.ForOutput)
@@ -92,6 +92,9 @@ public:
         }
         p_.restore();
     }
+
+    QRect legendRect(const TLegendPlacement& placement) { return pictureLegendRect(placement); }
+    std::vector<TAxisLabel> labels(int panel, bool horizontal) { return axisLabels(panel, horizontal); }
 
     TPixelPoint legendSize()
     {
@@ -203,13 +206,52 @@ private:
         }
     }
 
-    void axes(int panel, int pixelsPerMajor)
+    // Pixels of ticks per major interval: a panel of three packs them
+    // closer than the single plot area.
+    int pixelsPerMajor() const { return (graph_.ShowThree ? 4 : 6) * f_; }
+
+    // The major ticks' labels of one axis, measured in the label font (which
+    // stays selected), thinned so that they keep apart.
+    std::vector<TAxisLabel> axisLabels(int panel, bool horizontal)
+    {
+        const TPanelMap map = view_.PanelMap(graph_, panel);
+        const TTicks ticks = axisTicks(map, horizontal);
+        if (!ticks.Present)
+            return {};
+        selectFont(horizontal ? 0 : 900, kNormal, graph_.SizeFont);
+        std::vector<TAxisLabel> labels;
+        for (int i = ticks.First; i <= ticks.Last; ++i) {
+            if (i % 5 != 0)
+                continue;
+            const long double value = i * ticks.Minor;
+            const int tick = horizontal ? map.ToPixel(value, map.Extents.YMin).X : map.ToPixel(map.Extents.XMin, value).Y;
+            if (!(horizontal ? map.Rect.ContainsX(tick) : map.Rect.ContainsY(tick)))
+                continue;
+            TAxisLabel label{FormatGeneral(value, 4), i / 5, tick, {}};
+            const int width = textWidth(label.Text);
+            // Across the x axis the text is centred on its tick; up the y
+            // axis it starts half its width below the tick.
+            label.Along = horizontal ? std::pair{tick - width / 2, tick - width / 2 + width - 1}
+                                     : std::pair{tick + width / 2 - width + 1, tick + width / 2};
+            labels.push_back(std::move(label));
+        }
+        return ThinLabels(std::move(labels), textHeight() / 2);
+    }
+
+    TTicks axisTicks(const TPanelMap& map, bool horizontal) const
+    {
+        const TExtents& e = map.Extents;
+        return horizontal ? ComputeTicks(e.XMin, e.XMax, map.Rect.Width(), pixelsPerMajor())
+                          : ComputeTicks(e.YMin, e.YMax, map.Rect.Height(), pixelsPerMajor());
+    }
+
+    void axes(int panel)
     {
         const TPanelMap map = view_.PanelMap(graph_, panel);
         const TPixelRect& rect = map.Rect;
         const TExtents& e = map.Extents;
-        const TTicks xTicks = ComputeTicks(e.XMin, e.XMax, rect.Width(), pixelsPerMajor);
-        const TTicks yTicks = ComputeTicks(e.YMin, e.YMax, rect.Height(), pixelsPerMajor);
+        const TTicks xTicks = axisTicks(map, true);
+        const TTicks yTicks = axisTicks(map, false);
         if (xTicks.Intervals == 0 || yTicks.Intervals == 0)
             return;
         const QPen solid(Qt::black, 1);
@@ -217,8 +259,7 @@ private:
 
         if (xTicks.Present) {
             for (int i = xTicks.First; i <= xTicks.Last; ++i) {
-                const long double value = i * xTicks.Minor;
-                const int x = map.ToPixel(value, e.YMin).X;
+                const int x = map.ToPixel(i * xTicks.Minor, e.YMin).X;
                 if (!rect.ContainsX(x))
                     continue;
                 p_.setPen(solid);
@@ -230,17 +271,16 @@ private:
                     continue;
                 p_.setPen(dotted);
                 p_.drawLine(x, rect.Top, x, rect.Bottom);
-                p_.setPen(solid);
-                selectFont(0, kNormal, graph_.SizeFont);
-                const std::string label = FormatGeneral(value, 4);
+            }
+            p_.setPen(solid);
+            for (const TAxisLabel& label : axisLabels(panel, true)) {
                 const int top = graph_.XOnTop ? rect.Top - textHeight() - s_.Py / 32 : rect.Bottom + s_.Py / 16;
-                text(x - textWidth(label) / 2, top, label);
+                text(label.Along.first, top, label.Text);
             }
         }
         if (yTicks.Present) {
             for (int i = yTicks.First; i <= yTicks.Last; ++i) {
-                const long double value = i * yTicks.Minor;
-                const int y = map.ToPixel(e.XMin, value).Y;
+                const int y = map.ToPixel(e.XMin, i * yTicks.Minor).Y;
                 if (!rect.ContainsY(y))
                     continue;
                 p_.setPen(solid);
@@ -249,11 +289,10 @@ private:
                     continue;
                 p_.setPen(dotted);
                 p_.drawLine(rect.Left, y, rect.Right, y);
-                p_.setPen(solid);
-                selectFont(900, kNormal, graph_.SizeFont);
-                const std::string label = FormatGeneral(value, 4);
-                text(rect.Left - textHeight() - s_.Px / 32, y + textWidth(label) / 2, label);
             }
+            p_.setPen(solid);
+            for (const TAxisLabel& label : axisLabels(panel, false))
+                text(rect.Left - textHeight() - s_.Px / 32, label.Along.second, label.Text);
         }
     }
 
@@ -331,18 +370,37 @@ private:
         return shown;
     }
 
-    void pictureLegend(const TLegendPlacement& placement)
+    // The box keeps the on-screen legend's place relative to the plot area,
+    // as far as it fits there: a small picture must not cut it off.
+    QRect pictureLegendRect(const TLegendPlacement& placement)
     {
         const TPixelPoint size = legendSize();
         if (size.X == 0)
-            return;
+            return {};
         const TPixelRect& plot = view_.Layout.Plot;
         const int left = plot.Left + static_cast<int>((plot.Right - plot.Left) * placement.Left);
         const int top = plot.Top + static_cast<int>((plot.Bottom - plot.Top) * placement.Top);
+        // Within the plot area where it fits, and within the surface in any
+        // case (left and top win).
+        const auto within = [](int start, int length, int low, int high) {
+            return std::max(low, std::min(start, high - length));
+        };
+        const int fittedLeft = within(within(left, size.X, plot.Left, plot.Right), size.X, s_.L, s_.R);
+        const int fittedTop = within(within(top, size.Y, plot.Top, plot.Bottom), size.Y, s_.T, s_.B);
+        return QRect(fittedLeft, fittedTop, size.X, size.Y);
+    }
+
+    void pictureLegend(const TLegendPlacement& placement)
+    {
+        const QRect box = pictureLegendRect(placement);
+        if (box.isEmpty())
+            return;
+        const int left = box.left();
+        const int top = box.top();
         p_.setPen(QPen(Qt::black, 1));
         p_.setBrush(Qt::white);
         selectFont(0, kNormal, graph_.SizeFont);
-        drawBox(p_, {left, top, left + size.X, top + size.Y});
+        drawBox(p_, {left, top, left + box.width(), top + box.height()});
         const int h = textHeight();
         const int x = left + s_.Px / 16;
         int y = top + s_.Py / 32;
@@ -557,6 +615,52 @@ TPixelPoint PictureLegendSize(QPainter& painter, const TGraphPlot& graph, const 
     const TPixelPoint size = GraphPainter(painter, graph, unused, surface).legendSize();
     painter.restore();
     return size;
+}
+
+QRect PictureLegendRect(QPainter& painter, const TGraphPlot& graph, const TGraphView& view,
+                        const TDrawSurface& surface, const TLegendPlacement& placement)
+{
+    painter.save();
+    const QRect box = GraphPainter(painter, graph, view, surface).legendRect(placement);
+    painter.restore();
+    return box;
+}
+
+std::vector<TAxisLabel> ThinLabels(std::vector<TAxisLabel> labels, int gap)
+{
+    std::sort(labels.begin(), labels.end(),
+              [](const TAxisLabel& a, const TAxisLabel& b) { return a.Along.first < b.Along.first; });
+    const auto keptEvery = [&labels](int stride) {
+        std::vector<TAxisLabel> kept;
+        for (const TAxisLabel& label : labels)
+            if (label.Major % stride == 0)
+                kept.push_back(label);
+        return kept;
+    };
+    const auto apart = [gap](const std::vector<TAxisLabel>& kept) {
+        for (std::size_t i = 1; i < kept.size(); ++i)
+            if (kept[i - 1].Along.second + gap >= kept[i].Along.first)
+                return false;
+        return true;
+    };
+    // Strides of 1, 2 and 5 per decade keep the labelled values round.
+    for (int decade = 1;; decade *= 10)
+        for (const int step : {1, 2, 5}) {
+            std::vector<TAxisLabel> kept = keptEvery(step * decade);
+            if (kept.empty() && !labels.empty())
+                return {labels.front()};
+            if (kept.size() <= 1 || apart(kept))
+                return kept;
+        }
+}
+
+std::vector<TAxisLabel> AxisLabels(QPainter& painter, const TGraphPlot& graph, const TGraphView& view,
+                                   const TDrawSurface& surface, int panel, bool horizontal)
+{
+    painter.save();
+    std::vector<TAxisLabel> labels = GraphPainter(painter, graph, view, surface).labels(panel, horizontal);
+    painter.restore();
+    return labels;
 }
 
 void DrawGraph(QPainter& painter, const TGraphPlot& graph, const TGraphView& view, const TDrawSurface& surface,

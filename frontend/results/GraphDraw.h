@@ -9,9 +9,11 @@
 #include "PltData.h"
 
 #include <QColor>
+#include <QRect>
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -95,6 +97,31 @@ struct TLegendPlacement {
 // Size in pixels of the picture legend of a graph on a surface, (0, 0) when
 // no curve is shown.
 TPixelPoint PictureLegendSize(QPainter& painter, const TGraphPlot& graph, const TDrawSurface& surface);
+
+// Where the picture legend is drawn on an output surface laid out in
+// `view`: at the placement, moved into the plot area (and the surface)
+// where it would reach out of it. Empty when no curve is shown.
+QRect PictureLegendRect(QPainter& painter, const TGraphPlot& graph, const TGraphView& view,
+                        const TDrawSurface& surface, const TLegendPlacement& placement);
+
+// A tick label of an axis.
+struct TAxisLabel {
+    std::string Text;
+    int Major = 0;           // the major tick's number: its value over the major step
+    int Tick = 0;            // the tick's pixel along the axis
+    std::pair<int, int> Along;  // first and last pixel the text covers along the axis
+};
+
+// The labels that fit: every major tick's label when neighbours keep `gap`
+// pixels between them, otherwise those of every 2nd, 5th, 10th, 20th ...
+// major tick (counted from zero), the fewest left out. In order along the
+// axis.
+std::vector<TAxisLabel> ThinLabels(std::vector<TAxisLabel> labels, int gap);
+
+// The labels drawn on one axis of a panel (panel 0 is the single plot
+// area), measured in the painter's graph font.
+std::vector<TAxisLabel> AxisLabels(QPainter& painter, const TGraphPlot& graph, const TGraphView& view,
+                                   const TDrawSurface& surface, int panel, bool horizontal);
 
 // Draws the whole picture of `graph` on the painter's device.
 void DrawGraph(QPainter& painter, const TGraphPlot& graph, const TGraphView& view, const TDrawSurface& surface,

@@ -3,6 +3,8 @@
 #include "platform/AtomicOutputFile.h"
 #include "util/MorString.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QIODevice>
 #include <QPageLayout>
 #include <QPageSize>
@@ -223,7 +225,14 @@ std::optional<std::string> SaveGraphPicture(const std::filesystem::path& file, c
             const QImage image = RenderSavedGraph(graph, view, size, legend);
             if (image.isNull())
                 return kNotEnoughMemoryMessage;
-            drawn = image.save(&device, format == TPictureFormat::Bmp ? "BMP" : "PNG");
+            // Encoded in memory, then written: the PNG encoder leaks its row
+            // buffer when a write fails under it, and the file's own writes
+            // are checked below anyway.
+            QByteArray encoded;
+            QBuffer buffer(&encoded);
+            buffer.open(QIODevice::WriteOnly);
+            drawn = image.save(&buffer, format == TPictureFormat::Bmp ? "BMP" : "PNG") &&
+                    output.Write(encoded.constData(), static_cast<std::size_t>(encoded.size()));
             break;
         }
         case TPictureFormat::Svg: {

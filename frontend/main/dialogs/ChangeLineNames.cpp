@@ -23,12 +23,13 @@ TfrmLineNames::TfrmLineNames(const std::vector<std::string>& names, QWidget* par
         list_->addItem(QString::fromStdString(name));
     connect(list_, &QListWidget::currentRowChanged, this, &TfrmLineNames::SelectRow);
     connect(list_, &QListWidget::itemDoubleClicked, this, [this] { SelectRow(list_->currentRow()); });
-    connect(edit_, &QLineEdit::returnPressed, this, &TfrmLineNames::CommitEdit);
     edit_->installEventFilter(this);
 
     auto* ok = new QPushButton(QStringLiteral("&OK"));
     auto* cancel = new QPushButton(QStringLiteral("&Cancel"));
-    ok->setAutoDefault(false);
+    // Enter in the name field is OK: the new name is taken and applied.
+    ok->setDefault(true);
+    cancel->setAutoDefault(false);
     connect(ok, &QPushButton::clicked, this, [this] {
         if (CommitEdit())
             accept();

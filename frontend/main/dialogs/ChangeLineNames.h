@@ -22,8 +22,9 @@ public:
 
     // Selects a row and copies its name into the field.
     void SelectRow(int row);
-    // Enter in the field, or leaving it: the selected row takes the text,
-    // unless it is empty (refused with a message, the row's name restored).
+    // Leaving the field, or OK (Enter in the field): the selected row takes
+    // the text, unless it is empty (refused with a message, the row's name
+    // restored).
     bool CommitEdit();
     QLineEdit* Edit() const { return edit_; }
 

@@ -32,9 +32,8 @@ TDlgExport::TDlgExport(std::vector<TExportEntry> entries, QWidget* parent)
     top->addLayout(buttons);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    for (const char* note : {"An Excel instance (if available) will open. ",
-                             "Please wait until all the data has been exported to Excel.",
-                             "Please note that you need to save the excel file afterwards."})
+    for (const char* note : {"The chosen plots are written to an Excel workbook (.xlsx) under a name you choose.",
+                             "The workbook is then handed to your spreadsheet program, if one is installed."})
         layout->addWidget(new QLabel(QString::fromLatin1(note)));
 
     connect(selectAll, &QPushButton::clicked, this, [this] { CheckAll(true); });

@@ -28,7 +28,6 @@ TDlgDeformedShape::TDlgDeformedShape(const TDeformedOptions& options, QWidget* p
     auto* close = new QPushButton("Close", this);
     upDown_->setRange(-100, 100);
     upDown_->setValue(0);
-    upDown_->setFixedWidth(upDown_->sizeHint().height());  // the arrows only
     auto* layout = new QGridLayout(this);
     layout->addWidget(showDeformed_, 0, 0, 1, 3);
     layout->addWidget(showUndeformed_, 1, 0, 1, 3);
@@ -53,7 +52,9 @@ TDlgDeformedShape::TDlgDeformedShape(const TDeformedOptions& options, QWidget* p
     });
     connect(factorEdit_, &QLineEdit::textChanged, this, &TDlgDeformedShape::FactorEdited);
     connect(upDown_, &QSpinBox::valueChanged, this, &TDlgDeformedShape::UpDownChanged);
-    connect(close, &QPushButton::clicked, this, [this] { window()->close(); });
+    // Closes this dialog's own frame (in the main window, its child frame),
+    // never the window that holds it.
+    connect(close, &QPushButton::clicked, this, [this] { (parentWidget() ? parentWidget() : this)->close(); });
 }
 
 void TDlgDeformedShape::ApplyEnabling()

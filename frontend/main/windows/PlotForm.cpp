@@ -4,6 +4,7 @@
 #include "main/dialogs/ChangeActiveLines.h"
 #include "main/dialogs/ChangeLineNames.h"
 #include "main/dialogs/SaveAttb.h"
+#include "PictureFilters.h"
 #include "results/GraphWindowRules.h"
 #include "widgets/GraphWidget.h"
 #include "widgets/LegendList.h"
@@ -16,6 +17,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTimer>
 
 namespace truvex {
 
@@ -46,6 +48,21 @@ bool TPlotForm::Open()
     surface_->Relayout();
     legend_->PlaceAtPlotCorner(surface_->View().Layout.Plot);
     return true;
+}
+
+void TPlotForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (legendPlaced_)
+        return;
+    legendPlaced_ = true;
+    // A window opened maximised is first shown at its normal size: the
+    // legend takes its place again once the maximised size has reached the
+    // surface.
+    QTimer::singleShot(0, this, [this] {
+        surface_->Relayout();
+        legend_->PlaceAtPlotCorner(surface_->View().Layout.Plot);
+    });
 }
 
 void TPlotForm::buildMenu()
@@ -264,16 +281,23 @@ void TPlotForm::saveToDisk()
     QFileDialog dialog(this, QStringLiteral("Save To Disk"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("bmp"));
-    dialog.setNameFilters({QStringLiteral("Bitmap (*.bmp)"), QStringLiteral("PNG picture (*.png)"),
-                           QStringLiteral("SVG drawing (*.svg)"), QStringLiteral("PDF document (*.pdf)")});
+    QStringList filters;
+    for (const TPictureFilter& filter : PictureFilters)
+        filters << QString::fromLatin1(filter.Caption);
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(QString::fromLatin1(PictureFilters.front().Extension));
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& caption) {
+        dialog.setDefaultSuffix(QString::fromLatin1(PictureFilterOf(caption.toStdString()).Extension));
+    });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
+    const std::string file = PictureFileName(dialog.selectedFiles().front().toStdString(),
+                                             PictureFilterOf(dialog.selectedNameFilter().toStdString()));
     const std::optional<TSaveAttributes> attributes = TdlgFormat::Ask(saveAttributes_, this);
     if (!attributes)
         return;
     saveAttributes_ = *attributes;
-    const std::optional<std::string> failure = SaveTo(dialog.selectedFiles().front().toStdString(), *attributes);
+    const std::optional<std::string> failure = SaveTo(file, *attributes);
     if (failure)
         QMessageBox::information(this, windowTitle(), QString::fromStdString(*failure));
 }

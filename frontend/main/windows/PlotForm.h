@@ -62,6 +62,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The legend takes its opening place once the window has its size.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildMenu();
@@ -94,6 +96,7 @@ private:
     std::vector<QAction*> curveEntries_;
     TPageSetupDialog pageSetup_;
     TSaveAttributes saveAttributes_;
+    bool legendPlaced_ = false;
 };
 
 }  // namespace truvex

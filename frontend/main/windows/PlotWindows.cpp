@@ -1,5 +1,6 @@
 #include "PlotWindows.h"
 
+#include "ChildFrames.h"
 #include "PlotForm.h"
 
 #include <QMdiArea>
@@ -29,17 +30,15 @@ TPlotForm* TPlotWindows::ShowPlot(TGraphPlot& graph)
     }
     auto* form = new TPlotForm(graph);
     QWidget* frame = form;
-    if (area_) {
-        QMdiSubWindow* sub = area_->addSubWindow(form);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        frame = sub;
-    }
+    if (area_)
+        frame = AddChildFrame(*area_, form, ChildKind::View);
     if (!form->Open()) {
         if (area_)
             frame->deleteLater();
         return nullptr;
     }
     windows_[&graph] = form;
+    // Opened maximised; restored, it has the size of a view.
     frame->showMaximized();
     return form;
 }

@@ -99,6 +99,8 @@ void TTableForm::RowAction(void (TGridTable::*action)(int), bool append)
         }
         table_->SetModified(true);
         grid_->Rebuild();
+        if (action != &TGridTable::DeleteGroup)
+            emit rowsAdded();
         if (append) {
             grid_->SetCurrentDataCell({std::max(cell.Column, 0), table_->RowCount() - 1});
             grid_->scrollToBottom();
@@ -217,6 +219,7 @@ void TTableChartForm::ImportLines(const std::function<std::vector<std::string>()
     }
     Grid().Rebuild();
     TableChanged();
+    emit rowsAdded();
 }
 
 void TTableChartForm::ReadValuesFromFile()

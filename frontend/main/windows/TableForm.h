@@ -48,6 +48,9 @@ public:
 
 signals:
     void subTableRequested(TGridTable& subTable, bool modal);
+    // Rows were added, inserted or read in: the window may show more of
+    // them.
+    void rowsAdded();
     void editFileRequested(const QString& fileName);
 
 protected:

@@ -1,5 +1,6 @@
 #include "TableWindows.h"
 
+#include "ChildFrames.h"
 #include "TableForm.h"
 
 #include <QApplication>
@@ -49,9 +50,8 @@ TTableForm* TTableWindows::Show(TGridTable& table, bool modal)
         dialog.exec();
         return nullptr;
     }
-    QMdiSubWindow* frame = area_->addSubWindow(form);
-    frame->setAttribute(Qt::WA_DeleteOnClose);
-    frame->resize(frame->sizeHint());
+    QMdiSubWindow* frame = AddChildFrame(*area_, form, ChildKind::Dialog);
+    QObject::connect(form, &TTableForm::rowsAdded, frame, [frame] { GrowChildFrame(*frame); });
     frame->show();
     area_->setActiveSubWindow(frame);
     return form;
