@@ -1,26 +1,37 @@
-// The whole analysis of a laterally loaded free-head pile, as the desktop
-// program runs it (the library's entry with a hand-off file), and the same
-// analysis split into its phases. The pile: a steel pipe 20 m long in ten
-// layers of soft clay, Matlock curves generated (50 curves), 200 increments,
-// 50 kN at the head; report, plot data and run notes written.
+// The whole analysis of a laterally loaded free-head pile in three ways,
+// and split into its phases. The pile: a steel pipe 20 m long in ten layers
+// of soft clay, Matlock curves generated (50 curves), 200 increments, 50 kN
+// at the head. The three ways:
+//   in memory          the project's text analysed without any output
+//   in memory, texts   the same with the report, plot data and run notes
+//                      made as texts in memory
+//   through files      the library's entry with a hand-off file, as the
+//                      desktop program runs it: project file read, report,
+//                      plot data, run notes and scratch files written
+// (The fourth, a sweep of variants through truvex-run --sweep, is
+// bench/sweep_throughput.sh.)
 //
 // Prints the median and the best of 200 runs of each measurement, in
 // microseconds, wall-clock and processor time of the thread (the latter
-// steadier on a machine busy with other work). Phases, each including the
-// report lines it writes:
-//   reading     project file read and echoed, curve table and plot-data
-//               curves built from the generated curves (the median of the
-//               case's reading less the median generation)
-//   generation  p-y curves generated, printed and written to the curve file
-//   solution    the beam-column iterations with their monitor lines
-//   writing     results table, plot-data results and the files closed
+// steadier on a machine busy with other work). Phases, in memory without
+// outputs:
+//   reading     project text read, curve table built from the generated
+//               curves (the median of the case's reading less the median
+//               generation)
+//   generation  p-y curves generated
+//   solution    the beam-column iterations
+//   writing     report, plot data and run notes made as texts from the
+//               values (not part of an analysis without outputs)
 #include "truvex/engine.h"
 
 #include "free_format.h"
+#include "case_input.h"
 #include "model_input.h"
 #include "plot_data.h"
 #include "py_profile.h"
 #include "report.h"
+#include "scratch_files.h"
+#include "run_notes.h"
 #include "text_output.h"
 #include "wall_solver.h"
 
@@ -32,6 +43,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -82,7 +94,7 @@ double best(const std::vector<double>& samples) { return *std::min_element(sampl
 
 void print(const char* what, double wallMedian, double wallBest, double processorMedian, double processorBest)
 {
-    std::printf("%-16s %9.1f %9.1f   %9.1f %9.1f\n", what, wallMedian, wallBest, processorMedian, processorBest);
+    std::printf("%-18s %9.1f %9.1f   %9.1f %9.1f\n", what, wallMedian, wallBest, processorMedian, processorBest);
 }
 
 void print(const char* what, const Timings& timings)
@@ -102,43 +114,44 @@ struct PhaseTimings {
     Timings readingWithGeneration, generation, solution, writing;
 };
 
-// One case as the run analyses it, timed phase by phase; then its curve
+// One case as an analysis without outputs runs it, timed phase by phase;
+// then the writing of the three texts from its values, and its curve
 // generation once more on the model just read, to take it off the reading,
 // which runs it on the way.
-void analysePhases(const truvex::RunRequest& request, PhaseTimings& timings)
+void analysePhases(const std::string& projectText, const truvex::RunRequest& request, PhaseTimings& timings)
 {
     auto model = std::make_unique<truvex::CaseModel>();
+    truvex::TextOutput none;
     const Instant start;
-    Instant read, solved;
-    {
-        truvex::TextOutput report(request.reportFile), plot(request.plotFile), notes(request.notesFile);
-        std::ifstream project(request.projectFile, std::ios::binary);
-        truvex::FreeFormatReader in(project, "THE PROJECT FILE");
-        const std::string title = in.readLine();
-        truvex::readControl(in, model->control);
-        const truvex::CaseLine caseLine = truvex::caseLineFor(1, model->control.nstages, title, title);
-        const std::time_t now = std::time(nullptr);
-        truvex::writeCaseHeader(report, request, caseLine, *std::localtime(&now));
-        truvex::CaseReader(in, report, plot, *model, request.workDir, &notes).readRest();
-        read = Instant();
+    std::istringstream project(projectText);
+    truvex::FreeFormatReader in(project, "THE PROJECT FILE");
+    const std::string title = in.readLine();
+    truvex::readControl(in, model->control);
+    truvex::readCase(in, none, none, *model, std::nullopt, &none, false);
+    const Instant read;
 
-        truvex::SolverState state;
-        const truvex::Solution solution = truvex::solveWall(*model, state, notes);
-        solved = Instant();
-
-        truvex::writeCaseLine(report, caseLine);
-        truvex::writeResults(report, *model, solution, truvex::unitLabels(model->control.units));
-        truvex::writeEndOfAnalysis(report);
-        truvex::writeResultsSection(plot, 1, model->control.unitsCode, solution.stations);
-    }
+    truvex::SolverState state;
+    const truvex::Solution solution = truvex::solveWall(*model, state);
+    const Instant solved;
     timings.readingWithGeneration.add(start, read);
     timings.solution.add(read, solved);
-    timings.writing.add(solved, Instant());
 
-    truvex::TextOutput report(request.workDir / "generation-report.txt");
-    std::filesystem::remove(request.workDir / truvex::kCurveFileName);
+    truvex::TextOutput report, plot, notes;
+    for (truvex::TextOutput* text : {&report, &plot, &notes})
+        text->keepText();
+    const Instant writingStart;
+    const truvex::CaseLine caseLine = truvex::caseLineFor(1, model->control.nstages, title, title);
+    const std::time_t now = std::time(nullptr);
+    truvex::writeCaseHeader(report, request, caseLine, *std::localtime(&now));
+    truvex::writeCaseLine(report, caseLine);
+    truvex::writeIterationMonitor(notes, solution.iterationRecords);
+    truvex::writeResults(report, *model, solution, truvex::unitLabels(model->control.units));
+    truvex::writeEndOfAnalysis(report);
+    truvex::writeResultsSection(plot, 1, model->control.unitsCode, solution.stations);
+    timings.writing.add(writingStart, Instant());
+
     const Instant generationStart;
-    truvex::generatePyCurves(*model, {}, request.workDir / truvex::kCurveFileName, report);
+    truvex::generatePyCurves(*model, {});
     timings.generation.add(generationStart, Instant());
 }
 
@@ -151,38 +164,60 @@ int main()
     const fs::path project = folder / (std::string(kProjectName) + ".tx5d");
     fs::copy_file(fs::path(TRUVEX_BENCH_DIR) / (std::string(kProjectName) + ".tx5d"), project,
                   fs::copy_options::overwrite_existing);
+    std::string projectText;
+    {
+        std::ifstream file(project, std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        projectText = text.str();
+    }
     truvex::RunRequest request = truvex::requestForProject(project);
     request.workDir = folder;
     const fs::path startFolder = fs::current_path();
     fs::current_path(folder);
     writeHandOff(request);
 
+    Timings bare;
+    for (int run = 0; run < kRuns; ++run) {
+        const Instant start;
+        truvex::analyseProject(projectText);
+        bare.add(start, Instant());
+    }
+    truvex::AnalysisOptions withTexts;
+    withTexts.reportText = withTexts.plotDataText = withTexts.runNotesText = true;
+    withTexts.request = request;
+    Timings texts;
+    for (int run = 0; run < kRuns; ++run) {
+        const Instant start;
+        truvex::analyseProject(projectText, withTexts);
+        texts.add(start, Instant());
+    }
     // Every run starts without scratch files, as in the fresh working folder
     // the desktop program makes for each run; the outputs are overwritten.
     const fs::path scratchFile = folder / truvex::kCurveFileName;
-    Timings whole;
+    Timings files;
     for (int run = 0; run < kRuns; ++run) {
         fs::remove(scratchFile);
         const Instant start;
         _ITRUVEX(truvex::kInterfaceCode);
-        whole.add(start, Instant());
+        files.add(start, Instant());
     }
     PhaseTimings phases;
-    for (int run = 0; run < kRuns; ++run) {
-        fs::remove(scratchFile);
-        analysePhases(request, phases);
-    }
+    for (int run = 0; run < kRuns; ++run)
+        analysePhases(projectText, request, phases);
 
     std::printf("Free-head pile, 20 m in ten soft-clay layers, 50 curves, 200 increments (%d runs)\n", kRuns);
-    std::printf("%-16s %9s %9s   %9s %9s   (microseconds)\n", "", "wall med", "best", "cpu med", "best");
-    print("whole analysis", whole);
+    std::printf("%-18s %9s %9s   %9s %9s   (microseconds)\n", "", "wall med", "best", "cpu med", "best");
+    print("in memory", bare);
     print("  reading", median(phases.readingWithGeneration.wall) - median(phases.generation.wall),
           best(phases.readingWithGeneration.wall) - best(phases.generation.wall),
           median(phases.readingWithGeneration.processor) - median(phases.generation.processor),
           best(phases.readingWithGeneration.processor) - best(phases.generation.processor));
     print("  generation", phases.generation);
     print("  solution", phases.solution);
-    print("  writing", phases.writing);
+    print("  (writing texts)", phases.writing);
+    print("in memory, texts", texts);
+    print("through files", files);
 
     fs::current_path(startFolder);
     fs::remove_all(folder);

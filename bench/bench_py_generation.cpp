@@ -2,6 +2,8 @@
 // excavation level (35 curves of two sides each): the time per curve,
 // including the report and the curve file.
 #include "py_profile.h"
+#include "py_report.h"
+#include "scratch_files.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,7 +59,10 @@ void generateSevenSoilTypes(benchmark::State& state)
     std::size_t curves = 0;
     for (auto _ : state) {
         truvex::TextOutput report(folder / "report.txt");
-        curves = truvex::generatePyCurves(*model, {}, folder / truvex::kCurveFileName, report).size();
+        const truvex::GeneratedPyCurves generated = truvex::generatePyCurves(*model, {});
+        truvex::writePyCurveSections(report, generated);
+        truvex::writeCurveFile(folder / truvex::kCurveFileName, {}, generated.curves);
+        curves = generated.curves.size();
     }
     state.counters["curves"] = static_cast<double>(curves);
     state.counters["time_per_curve"] = benchmark::Counter(static_cast<double>(curves),

@@ -2,7 +2,6 @@
 
 #include "parallel.h"
 #include "result_figures.h"
-#include "scratch_folder.h"
 #include "stop_signals.h"
 #include "temporary_files.h"
 
@@ -12,7 +11,6 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -25,7 +23,7 @@ const char* const kSweepUsage =
     "Analyses the project once for every value of each sweep (several sweeps\n"
     "give every combination) and writes one CSV row per run: the swept values,\n"
     "the outcome and the summary figures. The project file is not changed; the\n"
-    "runs go on in temporary folders, several at once.\n"
+    "runs go on in memory, several at once.\n"
     "\n"
     "  NAME  increments          increment count, the increment length kept\n"
     "                            (the wall's length changes; nodes at the tip\n"
@@ -270,22 +268,11 @@ struct RunRow {
     ResultFigures figures;
 };
 
-RunRow runVariant(const ProjectText& project, const std::vector<SweepAxis>& axes, const std::vector<double>& values,
-                  const ScratchFolder& scratch)
+// A variant analysed in memory: no file is written, no text composed.
+RunRow runVariant(const ProjectText& project, const std::vector<SweepAxis>& axes, const std::vector<double>& values)
 {
     RunRow row{values, "completed", {}};
-    const std::filesystem::path projectFile = scratch.path() / "variant.tx5d";
-    {
-        std::ofstream out(projectFile, std::ios::binary | std::ios::trunc);
-        out << sweepVariant(project, axes, values).text();
-        if (!out) {
-            row.status = "failed: cannot write " + projectFile.string();
-            return row;
-        }
-    }
-    RunRequest request = requestForProject(projectFile);
-    request.workDir = scratch.path();
-    const RunSummary summary = runProject(request);
+    const RunSummary summary = analyseProject(sweepVariant(project, axes, values).text()).summary;
     row.status = runOutcomeText(summary);
     row.figures = resultFigures(summary);
     return row;
@@ -492,8 +479,7 @@ int sweepMain(const std::vector<std::string>& arguments, std::ostream& out, std:
             const std::vector<double> values = valuesOfRun(command.axes, run);
             // A failure stays with its row; the other runs go on.
             try {
-                const ScratchFolder scratch;
-                rows[run] = runVariant(project, command.axes, values, scratch);
+                rows[run] = runVariant(project, command.axes, values);
             } catch (const std::exception& error) {
                 rows[run] = {values, std::string("failed: ") + error.what(), {}};
             }

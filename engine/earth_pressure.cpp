@@ -27,16 +27,12 @@
 // with depth.
 #include "earth_pressure.h"
 
-#include "console.h"
-#include "report.h"
 #include "run_stop.h"
 #include "surcharge.h"
-#include "text_output.h"
 #include "units.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -58,13 +54,6 @@ bool isDrained(int soilType) { return soilType >= 4; }
 
 // Rock layers hold other values in the sixth position.
 bool hasOptionalCoefficient(int soilType) { return soilType <= 5; }
-
-std::string number(double value)
-{
-    std::array<char, 32> text{};
-    const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
-    return std::string(text.data(), result.ptr);
-}
 
 // The surcharge values in force for the layer resultants: the single
 // surcharge of the soil data, then each table row in turn replaces them, so
@@ -131,14 +120,12 @@ double slicePressure(const LayerSurcharge& s, double freeHeight, double z)
 
 class Generator {
 public:
-    Generator(CaseModel& model, TextOutput& report, TextOutput* notes);
+    explicit Generator(CaseModel& model);
 
-    GeneratedEarthPressure run(const std::filesystem::path& pressureFile);
+    GeneratedEarthPressure run();
 
 private:
-    void echoWall();
-    void echoSurcharges();
-    void echoSoil();
+    void checkInput();
     void checkProfile();
     void computeOverburden();
     void computeCoefficients();
@@ -147,17 +134,12 @@ private:
     void checkNetActiveForce();
     void generatePoints();
     void applyTrapezoid();
-    void writePressureFile(const std::filesystem::path& path);
+    void buildRecords();
 
-    void banner(const std::string& title);
-    void valueLine(const std::string& label, double value, const std::string& unit, const char* field = "F12.3");
     double gammaEffective(const WorkingLayer& layer) const;
 
     CaseModel& model_;
     const SoilData& soil_;
-    TextOutput& report_;
-    TextOutput* notes_;
-    UnitLabels labels_;
     UnitSystem units_;
     double gammaW_;
     double freeHeight_;
@@ -167,14 +149,38 @@ private:
     std::size_t excavationPoints_ = 0;   // points down to the excavation level, the surface point included
 };
 
-Generator::Generator(CaseModel& model, TextOutput& report, TextOutput* notes)
-    : model_(model), soil_(model.soil), report_(report), notes_(notes), labels_(unitLabels(model.control.units)),
-      units_(model.control.units), gammaW_(model.control.units == UnitSystem::SI ? 9.81 : 0.036),
+Generator::Generator(CaseModel& model)
+    : model_(model), soil_(model.soil), units_(model.control.units), gammaW_(model.control.units == UnitSystem::SI ? 9.81 : 0.036),
       freeHeight_(model.soil.freeHeight), waterDepth_(model.soil.waterDepthBackfill)
 {
 }
 
-GeneratedEarthPressure Generator::run(const std::filesystem::path& pressureFile)
+// Each stage that completes lets the report print its sections; a stop
+// leaves the stage it ends and what was reached before it.
+GeneratedEarthPressure Generator::run()
+{
+    using Reached = GeneratedEarthPressure::Reached;
+    try {
+        checkInput();
+        result_.reached = Reached::Input;
+        checkProfile();
+        computeOverburden();
+        computeCoefficients();
+        computeActiveResultants();
+        computeWaterResultants();
+        checkNetActiveForce();
+        result_.reached = Reached::Resultants;
+        generatePoints();
+        applyTrapezoid();
+        buildRecords();
+        result_.reached = Reached::Points;
+    } catch (const RunStop& stop) {
+        result_.stop = stop;
+    }
+    return std::move(result_);
+}
+
+void Generator::checkInput()
 {
     if (soil_.layers.size() > static_cast<std::size_t>(kMaxSoilLayers))
         throw RunStop(kTooMuchData);
@@ -188,32 +194,7 @@ GeneratedEarthPressure Generator::run(const std::filesystem::path& pressureFile)
     for (WorkingLayer& layer : result_.layers)
         layer.modification = soil_.activePressureFactor;
     result_.waterFlag = soil_.soilControlCode;
-
-    echoWall();
-    echoSurcharges();
-    echoSoil();
-    checkProfile();
-    computeOverburden();
-    computeCoefficients();
-    computeActiveResultants();
-    computeWaterResultants();
-    checkNetActiveForce();
-    generatePoints();
-    applyTrapezoid();
-    writePressureFile(pressureFile);
-    return std::move(result_);
-}
-
-void Generator::banner(const std::string& title)
-{
-    constexpr std::size_t inside = 48;
-    const std::size_t left = (inside - title.size()) / 2;
-    writeBoxedTitle(report_, "*" + std::string(left, ' ') + title + std::string(inside - left - title.size(), ' ') + "*");
-}
-
-void Generator::valueLine(const std::string& label, double value, const std::string& unit, const char* field)
-{
-    report_.write(std::string("(6X, A45, '= ', ") + field + ", A)", label, value, unit);
+    result_.waterUnitWeight = gammaW_;
 }
 
 double Generator::gammaEffective(const WorkingLayer& layer) const
@@ -221,78 +202,8 @@ double Generator::gammaEffective(const WorkingLayer& layer) const
     return layer.submerged && layer.drained ? layer.unitWeight - gammaW_ : layer.unitWeight;
 }
 
-void Generator::echoWall()
-{
-    const std::string& length = labels_.length;
-    banner("WALL INFORMATION");
-    report_.line();
-    valueLine("FREE HEIGHT OF WALL", freeHeight_, length);
-    valueLine("WIDTH FOR EARTH PRESSURE, WA", soil_.activeWidth, length);
-    valueLine("WIDTH FOR SOIL RESISTANCE, WP", soil_.resistanceWidth, length);
-    valueLine("DEPTH TO THE WATER TABLE AT BACKFILL", waterDepth_, length);
-    valueLine("DEPTH TO THE WATER TABLE AT EXCAVATION", soil_.waterDepthExcavation, length);
-    valueLine("UNIT WEIGHT OF WATER", gammaW_, labels_.force + "/" + labels_.lengthShort + "**3", "F12.4");
-    valueLine("SLOPE OF THE BACKFILL (deg.)", soil_.backfillSlope, "");
-    valueLine("MODIFICATION FOR ACTIVE EARTH PRESSURE", soil_.activePressureFactor, "");
-}
-
-void Generator::echoSurcharges()
-{
-    const std::string& length = labels_.length;
-    const std::string pressure = labels_.force + "/" + labels_.lengthShort + "**2";
-    banner("SURCHARGE INFORMATION");
-    report_.line();
-    valueLine("UNIFORM SURFACE PRESSURE", soil_.uniformSurcharge, pressure);
-    for (std::size_t i = 0; i < soil_.surcharges.size(); ++i) {
-        const SurchargeRow& row = soil_.surcharges[i];
-        report_.line();
-        report_.write("(6X, 'SURCHARGE LOADING NO.', I3)", static_cast<int>(i + 1));
-        switch (row.loadType) {
-        case kPointLoad:
-            valueLine("   POINT LOAD", row.magnitude, labels_.force);
-            break;
-        case kLineLoad:
-            valueLine("   LINE LOAD", row.magnitude, labels_.force + "/" + labels_.lengthShort);
-            break;
-        case kStripLoad:
-            valueLine("   STRIP LOAD", row.magnitude, pressure);
-            valueLine("   WIDTH OF THE STRIP LOAD", row.stripWidth, length);
-            break;
-        default:
-            report_.write("(9X, 'LOAD TYPE', I3, ' IS NOT 1, 2 OR 3: THE ROW ADDS NO PRESSURE')", row.loadType);
-            continue;
-        }
-        report_.line("         HORIZONTAL DISTANCE BETWEEN");
-        valueLine(row.loadType == kStripLoad ? "   WALL AND MIDDLE OF STRIP WIDTH" : "   THE WALL AND SURCHARGE",
-                  row.distance, length);
-    }
-}
-
-void Generator::echoSoil()
-{
-    banner("SOIL INFORMATION");
-    if (units_ == UnitSystem::Other)
-        return;
-    const bool english = units_ == UnitSystem::English;
-    // English depths and thicknesses are shown in feet.
-    const double lengthScale = english ? 1.0 / 12.0 : 1.0;
-    report_.line();
-    report_.line("               TOTAL   COHESION/       TOTAL UNIT");
-    report_.line("      LAYER  THICKNESS STRENGTH    PHI   WEIGHT   DRAINED  ZTOP");
-    if (english)
-        report_.line(unitLine({{22, "FT"}, {31, "PSI"}, {38, "DEG"}, {47, "PCI"}, {57, "T OR F"}, {63, "FT"}}));
-    else
-        report_.line(unitLine({{22, " M"}, {31, "kPa"}, {38, "DEG"}, {47, "kN/M^3"}, {57, "T OR F"}, {63, " M"}}));
-    for (std::size_t i = 0; i < result_.layers.size(); ++i) {
-        const WorkingLayer& layer = result_.layers[i];
-        report_.write("(6X, I5, F11.3, F9.3, F7.2, F9.4, 6X, A1, F9.3)", static_cast<int>(i + 1),
-                      layer.thickness * lengthScale, layer.cohesion, layer.phi, layer.unitWeight,
-                      std::string(layer.drained ? "T" : "F"), layer.ztop * lengthScale);
-    }
-}
-
-// The excavation level must start a layer; checked after the echo so that
-// the report shows the layers.
+// The excavation level must start a layer; checked after the input is
+// taken so that the report shows the layers.
 void Generator::checkProfile()
 {
     auto& layers = result_.layers;
@@ -327,13 +238,8 @@ void Generator::computeOverburden()
     for (WorkingLayer& layer : layers)
         if (layer.submerged)
             layer.sigmaV -= (layer.ztop - waterDepth_) * gammaW_;
-
-    banner("EFFECTIVE OVERBURDEN STRESS");
-    report_.line();
-    report_.line("          DEPTH                     STRESS");
-    report_.line(unitLine({{15, labels_.length}, {42, labels_.force + "/" + labels_.lengthShort + "**2"}}));
-    for (const WorkingLayer& layer : layers)
-        report_.write("(F15.3, F27.4)", layer.ztop, layer.sigmaV);
+    for (WorkingLayer& layer : layers)
+        layer.overburden = layer.sigmaV;
 
     model_.soil.excavationStress = layers[static_cast<std::size_t>(result_.excavationLayer)].sigmaV;
 
@@ -346,25 +252,14 @@ void Generator::computeOverburden()
 void Generator::computeCoefficients()
 {
     const double slope = soil_.backfillSlope;
-    banner("ACTIVE AND PASSIVE EARTH PRESSURE COEFFICIENT");
-    report_.line();
-    report_.line("      LAYER   ACTIVE EARTH   PASSIVE EARTH   OPTIONAL EARTH");
-    report_.line("              COEFFICIENT     COEFFICIENT      COEFFICIENT");
-    for (std::size_t i = 0; i < result_.layers.size(); ++i) {
-        WorkingLayer& layer = result_.layers[i];
+    for (WorkingLayer& layer : result_.layers) {
         layer.ka = activeCoefficient(layer.phi, slope);
+        layer.rankineKa = layer.ka;
         layer.sqrtKa = std::sqrt(layer.ka);
-        if (std::abs(slope) > 0 && std::abs(slope) >= layer.phi && layer.ztop < freeHeight_ - kDepthTolerance) {
-            for (TextOutput* out : {&report_, notes_}) {
-                if (!out)
-                    continue;
-                out->line("     **** WARNING ******");
-                out->line("     THE BACKFILL SLOPE ANGLE SHOULD BE LESS THAN THE 'INTERNAL FRICTION ANGLE OF SAND.");
-            }
-        }
+        layer.slopeSteeperThanFriction =
+            std::abs(slope) > 0 && std::abs(slope) >= layer.phi && layer.ztop < freeHeight_ - kDepthTolerance;
         layer.sqrtKp = std::tan((45 + layer.phi / 2) / kDegreesPerRadian);
         layer.kp = layer.sqrtKp * layer.sqrtKp;
-        report_.write("(6X, I5, F15.4, F16.4, F17.4)", static_cast<int>(i + 1), layer.ka, layer.kp, layer.kopt);
         if (layer.kopt > kGivenCoefficient) {
             layer.ka = layer.kopt;
             layer.sqrtKa = 0;
@@ -376,19 +271,6 @@ void Generator::computeActiveResultants()
 {
     auto& layers = result_.layers;
     const LayerSurcharge surcharge = surchargeForResultants(soil_);
-    const std::string perLength = labels_.forceShort + "/" + labels_.lengthShort;
-    const std::string& length = labels_.length;
-    banner("ACTIVE EARTH PRESSURE OF EACH LAYER");
-    report_.line();
-    report_.line(" LAYER    PA1     Z1       PA2     Z2         PA3     Z3        PA4");
-    report_.line(unitLine({{5, "  NO"},
-                          {15, perLength},
-                          {23, length},
-                          {33, perLength},
-                          {41, length},
-                          {51, perLength},
-                          {59, length},
-                          {69, perLength}}));
     for (int i = 0; i < result_.excavationLayer; ++i) {
         WorkingLayer& layer = layers[static_cast<std::size_t>(i)];
         const WorkingLayer& next = layers[static_cast<std::size_t>(i) + 1];
@@ -417,8 +299,6 @@ void Generator::computeActiveResultants()
                 layer.z3 = next.ztop - layer.zc / 3;
             }
         }
-        report_.write("(1X, I4, 3(E10.3, F8.2), E10.3)", i + 1, layer.pa1, layer.z1, layer.pa2, layer.z2, layer.pa3,
-                      layer.z3, layer.pa4);
     }
 }
 
@@ -427,11 +307,6 @@ void Generator::computeWaterResultants()
     const int water = result_.waterLayer;
     if (water >= result_.excavationLayer)
         return;
-    const std::string perLength = labels_.forceShort + "/" + labels_.lengthShort;
-    banner("ACTIVE WATER PRESSURE OF EACH LAYER");
-    report_.line();
-    report_.line(" LAYER    PW1     Z1       PW2     Z2");
-    report_.line(unitLine({{5, "  NO"}, {15, perLength}, {23, labels_.length}, {33, perLength}, {41, labels_.length}}));
     result_.waterFlag = 1;
     for (int i = std::max(water, 0); i < result_.excavationLayer; ++i) {
         WorkingLayer& layer = result_.layers[static_cast<std::size_t>(i)];
@@ -440,7 +315,7 @@ void Generator::computeWaterResultants()
         const double t = layer.thickness;
         layer.pw1 = (layer.ztop - waterDepth_) * gammaW_ * t;
         layer.pw2 = 0.5 * gammaW_ * t * t;
-        report_.write("(1X, I4, 2(E10.3, F8.2))", i + 1, layer.pw1, layer.z1, layer.pw2, layer.z2);
+        layer.waterResultant = true;
     }
 }
 
@@ -452,11 +327,6 @@ void Generator::checkNetActiveForce()
         force += layer.pa1 + layer.pa2 + layer.pa3 + layer.pa4 + layer.pw1 + layer.pw2;
     }
     result_.netActiveForce = force;
-    if (force < kDepthTolerance) {
-        report_.line();
-        report_.line("     Net active pressure is negative.");
-        writeConsoleLine("Net active pressure is negative.");
-    }
 }
 
 // The pressure at closely spaced points down the wall. The file holds the
@@ -561,9 +431,7 @@ void Generator::applyTrapezoid()
         return;
     const AnchorLevels& anchors = model_.anchors;
     if (anchors.singleStationRows == 0) {
-        report_.line();
-        report_.line("     NO ANCHOR LEVEL FOR THE TRAPEZOIDAL EARTH PRESSURE (NO LOAD, SPRING OR TIEBACK ROW");
-        report_.line("     AT A SINGLE STATION): THE TRIANGULAR DISTRIBUTION IS USED INSTEAD");
+        result_.trapezoidFallback = GeneratedEarthPressure::TrapezoidFallback::NoAnchorLevel;
         return;
     }
     // Rows may come in any order of depth.
@@ -571,9 +439,7 @@ void Generator::applyTrapezoid()
     const double lower = std::max(anchors.firstDepth, anchors.lastDepth);
     const double h = freeHeight_;
     if (!(lower < h)) {
-        report_.line();
-        report_.line("     AN ANCHOR LEVEL OF THE TRAPEZOIDAL EARTH PRESSURE LIES AT OR BELOW THE EXCAVATION LEVEL:");
-        report_.line("     THE TRIANGULAR DISTRIBUTION IS USED INSTEAD");
+        result_.trapezoidFallback = GeneratedEarthPressure::TrapezoidFallback::AnchorAtOrBelowExcavation;
         return;
     }
     // One anchor level is the case upper == lower of the same formulas.
@@ -594,7 +460,7 @@ void Generator::applyTrapezoid()
     result_.trapezoidal = true;
 }
 
-void Generator::writePressureFile(const std::filesystem::path& path)
+void Generator::buildRecords()
 {
     auto& records = result_.records;
     records.clear();
@@ -611,16 +477,6 @@ void Generator::writePressureFile(const std::filesystem::path& path)
     } else {
         records.assign(points_.begin(), points_.begin() + static_cast<std::ptrdiff_t>(std::min(count, points_.size())));
     }
-
-    TextOutput file;
-    if (!file.open(path))
-        stopRun("ERROR -- CANNOT WRITE THE PRESSURE FILE " + path.string());
-    file.line(' ' + std::to_string(result_.count));
-    for (const PressurePoint& record : records)
-        file.line(' ' + number(record.depth) + ' ' + number(record.total) + ' ' + number(record.soil) + ' ' +
-                  number(record.surcharge));
-    if (!file.commit())
-        stopRun("ERROR -- CANNOT WRITE THE PRESSURE FILE " + path.string());
 }
 
 }  // namespace
@@ -689,10 +545,9 @@ double activeCoefficient(double phiDegrees, double slopeDegrees)
     return cb * (cb - r) / (cb + r);
 }
 
-GeneratedEarthPressure generateEarthPressure(CaseModel& model, TextOutput& report, TextOutput* notes,
-                                             const std::filesystem::path& pressureFile)
+GeneratedEarthPressure generateEarthPressure(CaseModel& model)
 {
-    return Generator(model, report, notes).run(pressureFile);
+    return Generator(model).run();
 }
 
 }  // namespace truvex

@@ -1,19 +1,19 @@
 // Earth-pressure generation: the lateral pressure of the retained soil on the
 // wall, generated from the soil layers, the water tables and the surcharges
 // as a triangular (option 2) or trapezoidal (option 3, anchored walls)
-// distribution, and handed to the model reading through the pressure file
-// "BMWALL.001" in the run's working directory.
+// distribution, as the point records the model reading takes (through the
+// pressure file "BMWALL.001" of scratch_files when the run has a working
+// folder).
 #pragma once
 
 #include "model.h"
-#include "text_output.h"
+#include "run_stop.h"
 
-#include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace truvex {
 
-inline constexpr const char* kPressureFileName = "BMWALL.001";
 inline constexpr int kMaxSoilLayers = 10;
 inline constexpr int kMaxWorkingLayers = 21;
 
@@ -32,13 +32,17 @@ struct WorkingLayer {
     double modification = 1;   // modification factor for active pressure
     double ztop = 0;
     bool submerged = false;
-    double sigmaV = 0;         // effective vertical stress at the top
+    double overburden = 0;     // effective vertical stress at the top
+    double sigmaV = 0;         // the stress the coefficients work on: total stress for a given coefficient in clay
+    double rankineKa = 0;      // also where a given coefficient replaces it in ka
+    bool slopeSteeperThanFriction = false;   // a backfill slope not below phi, above the excavation level
     double sqrtKa = 0, ka = 0, sqrtKp = 0, kp = 0;
     double pa1 = 0, pa2 = 0, pa3 = 0, pa4 = 0;
     double z1 = -1000, z2 = -1000;
     double z3 = -0.00001;      // stays so in a layer without a tension zone
     double zc = 0;             // length of the tension-free part of a layer in tension
     double pw1 = 0, pw2 = 0;
+    bool waterResultant = false;   // a drained layer below the water table, above the excavation level
 
     double zbottom() const { return ztop + thickness; }
 };
@@ -55,6 +59,13 @@ std::vector<WorkingLayer> splitLayers(const std::vector<SoilLayer>& layers, doub
 double activeCoefficient(double phiDegrees, double slopeDegrees);
 
 struct GeneratedEarthPressure {
+    // How far the generation came: the input taken, the layer resultants,
+    // the pressure points. A stop ends it where it happened.
+    enum class Reached { Nothing, Input, Resultants, Points };
+    Reached reached = Reached::Nothing;
+    std::optional<RunStop> stop;
+
+    double waterUnitWeight = 0;
     std::vector<WorkingLayer> layers;
     int excavationLayer = 0;              // 0-based index of the layer whose top is at the free height
     int waterLayer = -1;                  // 0-based index of the layer whose top is at the water table, -1 if none
@@ -62,16 +73,17 @@ struct GeneratedEarthPressure {
     double netActiveForce = 0;            // sum of the layer resultants above the excavation level
     double accumulatedActiveForce = 0;    // Fp, from the generated points above the excavation level
     bool trapezoidal = false;             // the trapezoidal diagram replaced the generated totals
+    // Why an anchored wall (option 3) kept the triangular diagram.
+    enum class TrapezoidFallback { None, NoAnchorLevel, AnchorAtOrBelowExcavation };
+    TrapezoidFallback trapezoidFallback = TrapezoidFallback::None;
     int count = 0;                        // the number of records the reader takes
-    std::vector<PressurePoint> records;   // the point records as written, pressures per unit area
+    std::vector<PressurePoint> records;   // the point records handed to the reader, pressures per unit area
 };
 
-// Runs the generation for the case: echoes its sections into the report
-// (the backfill-slope warning also into the run notes, when given), writes
-// the pressure file and leaves the effective vertical stress at the
-// excavation level in model.soil.excavationStress. Throws RunStop for the
-// fatal conditions.
-GeneratedEarthPressure generateEarthPressure(CaseModel& model, TextOutput& report, TextOutput* notes,
-                                             const std::filesystem::path& pressureFile);
+// Runs the generation for the case and leaves the effective vertical stress
+// at the excavation level in model.soil.excavationStress. A fatal condition
+// ends it with its stop in the result, after the values reached so far
+// (earth_pressure_report prints them, then the stop ends the run).
+GeneratedEarthPressure generateEarthPressure(CaseModel& model);
 
 }  // namespace truvex

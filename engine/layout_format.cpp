@@ -765,4 +765,11 @@ std::string formatLayout(std::string_view layout, const std::vector<LayoutValue>
     return out;
 }
 
+std::string trimmedLine(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
 }  // namespace truvex

@@ -147,4 +147,21 @@ std::string format(std::string_view layout, const Args&... args)
     return out;
 }
 
+// Formatted text without its final line end and trailing blanks.
+std::string trimmedLine(std::string text);
+
+// One line through the layout notation, without its line end: with parsed
+// layouts for lines written often, without for the lines of a message.
+template <class... Args>
+std::string formatLine(LayoutCache& layouts, std::string_view layout, const Args&... values)
+{
+    return trimmedLine(layouts.format(layout, values...));
+}
+
+template <class... Args>
+std::string formatLine(std::string_view layout, const Args&... values)
+{
+    return trimmedLine(format(layout, values...));
+}
+
 }  // namespace truvex

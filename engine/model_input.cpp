@@ -5,6 +5,7 @@
 #include "py_profile.h"
 #include "report.h"
 #include "run_stop.h"
+#include "scratch_files.h"
 #include "station_distribution.h"
 #include "surcharge.h"
 
@@ -12,7 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <iterator>
-#include <span>
+#include <sstream>
 #include <string>
 
 namespace truvex {
@@ -109,13 +110,13 @@ void readControl(FreeFormatReader& in, Control& control)
 }
 
 CaseReader::CaseReader(FreeFormatReader& in, TextOutput& report, TextOutput& plot, CaseModel& model,
-                       std::filesystem::path workDir, TextOutput* notes)
+                       std::optional<std::filesystem::path> scratchFolder)
     : in_(in), report_(report), plot_(plot), model_(model), control_(model.control),
-      labels_(unitLabels(model.control.units)), workDir_(std::move(workDir)), notes_(notes)
+      labels_(unitLabels(model.control.units)), scratchFolder_(std::move(scratchFolder))
 {
 }
 
-void CaseReader::readRest()
+void CaseReader::readThroughSoilData()
 {
     model_.specialCode.fill(kPlainStation);
     echoControl();
@@ -123,10 +124,23 @@ void CaseReader::readRest()
     readRestraints();
     readStationTables();
     readPyModifications();
-    readEarthPressure();
+    readEarthPressureTable();
+}
+
+std::vector<UserPyCurve> CaseReader::readUserPyCurves()
+{
     if (control_.koutpt > 0 || control_.kpyop == 2)
         checkDataBeyondEnd();
-    readPyCurves();
+    readUserCurveRecords();
+    std::vector<UserPyCurve> userCurves;
+    for (const PlotCurve& curve : plotCurves_)
+        userCurves.push_back({curve.station, curve.points});
+    return userCurves;
+}
+
+void CaseReader::readRest()
+{
+    writeCurveSection(plot_, control_.unitsCode, plotCurves_);
     readMomentEi();
 }
 
@@ -360,7 +374,7 @@ void CaseReader::readPyModifications()
     }
 }
 
-void CaseReader::readEarthPressure()
+void CaseReader::readEarthPressureTable()
 {
     const bool needsSoilData = control_.koutpt > 1 || control_.kpyop == 2;
     if (control_.koutpt == 1) {
@@ -379,15 +393,15 @@ void CaseReader::readEarthPressure()
     }
     if (needsSoilData)
         readSoilData();
+}
+
+void CaseReader::takeUserPressure()
+{
     if (control_.koutpt == 1) {
         applyUserPressureSurcharges();
         writePressureSection(plot_, model_.pressure);
         if (!model_.pressure.empty())
             addPressureLoads(model_.pressure.back().depth);
-    } else if (control_.koutpt == 2 || control_.koutpt == 3) {
-        const std::filesystem::path pressureFile = workDir_ / kPressureFileName;
-        generateEarthPressure(model_, report_, notes_, pressureFile);
-        readGeneratedPressure(pressureFile);
     } else {
         writePressureSection(plot_, model_.pressure);
     }
@@ -401,24 +415,52 @@ void CaseReader::echoPressureHeads()
     report_.write("(8X, '--------       ------------------------')");
 }
 
-// Reads the generated pressure back as loads per unit length of wall: the
-// width for earth pressure down to the excavation level, the width for soil
-// resistance below it. The report and the plot data show every point when
-// there are at most 50 (and always in the other unit system), otherwise
-// every sixth (English) or fourth (SI) point and the last one.
-void CaseReader::readGeneratedPressure(const std::filesystem::path& pressureFile)
+// The generated pressure through the pressure file: written to the scratch
+// folder and read back, or taken as it is when there is no scratch folder
+// and its text would give every value back unchanged, else read back from
+// that text in memory.
+void CaseReader::takeGeneratedPressure(const GeneratedEarthPressure& generated)
 {
-    const SoilData& soil = model_.soil;
-    InputFile file;
-    if (file.open(pressureFile))
-        stopRun("ERROR -- CANNOT OPEN THE PRESSURE FILE " + pressureFile.string());
-    FreeFormatReader pressureIn(file.stream(), std::string("THE PRESSURE FILE ") + kPressureFileName);
+    if (scratchFolder_) {
+        const std::filesystem::path pressureFile = *scratchFolder_ / kPressureFileName;
+        writePressureFile(pressureFile, generated);
+        InputFile file;
+        if (file.open(pressureFile))
+            stopRun("ERROR -- CANNOT OPEN THE PRESSURE FILE " + pressureFile.string());
+        return readGeneratedPressure(file.stream());
+    }
+    if (pressureReadsBackExactly(generated)) {
+        checkStorage(generated.count, kMaxPressurePoints);
+        return useGeneratedPressure(generated.records);
+    }
+    TextOutput text;
+    text.keepText();
+    writePressureText(text, generated);
+    std::istringstream stream(text.takeText());
+    readGeneratedPressure(stream);
+}
+
+void CaseReader::readGeneratedPressure(std::istream& pressureText)
+{
+    FreeFormatReader pressureIn(pressureText, std::string("THE PRESSURE FILE ") + kPressureFileName);
     int count = 0;
     pressureIn.read(count);
     checkStorage(count, kMaxPressurePoints);
-    for (int i = 0; i < count; ++i) {
-        PressurePoint point;
+    std::vector<PressurePoint> records(static_cast<std::size_t>(count));
+    for (PressurePoint& point : records)
         pressureIn.read(point.depth, point.total, point.soil, point.surcharge);
+    useGeneratedPressure(records);
+}
+
+// The generated pressure as loads per unit length of wall: the width for
+// earth pressure down to the excavation level, the width for soil
+// resistance below it. The report and the plot data show every point when
+// there are at most 50 (and always in the other unit system), otherwise
+// every sixth (English) or fourth (SI) point and the last one.
+void CaseReader::useGeneratedPressure(const std::vector<PressurePoint>& records)
+{
+    const SoilData& soil = model_.soil;
+    for (PressurePoint point : records) {
         const double width =
             point.depth > soil.freeHeight + kDepthTolerance ? soil.resistanceWidth : soil.activeWidth;
         point.total *= width;
@@ -538,9 +580,8 @@ void CaseReader::checkDataBeyondEnd() const
         throw RunStop(kDataBeyondEnd);
 }
 
-void CaseReader::readPyCurves()
+void CaseReader::readUserCurveRecords()
 {
-    std::vector<PlotCurve> plotCurves;
     if (control_.npyc > 0) {
         checkStorage(control_.npyc, kMaxPyCurves);
         writeBoxedTitle(report_, "*     INPUTTED  SOIL RESISTANCE (P-Y) CURVES     *");
@@ -594,92 +635,63 @@ void CaseReader::readPyCurves()
                 curve.points.push_back({scaled.y, scaled.p * control_.h});
             }
             model_.curves.push_back(std::move(curve));
-            plotCurves.push_back(std::move(plotCurve));
+            plotCurves_.push_back(std::move(plotCurve));
         }
     }
-    if (control_.kpyop == 2)
-        readGeneratedPyCurves(plotCurves);
-    writeCurveSection(plot_, control_.unitsCode, plotCurves);
 }
 
-namespace {
-
-// A value of the curve file that its text gives back unchanged: seventeen
-// significant digits (the file's 1P,E24.16 fields) identify a double, so a
-// finite value well inside the field's exponent range and the reader's size
-// limit reads back as the very value written, but for the sign of a zero.
-bool readsBackExactly(double value)
-{
-    const double magnitude = std::fabs(value);
-    return magnitude == 0.0 || (magnitude >= 1.0E-90 && magnitude <= 0.5 * kLargestReadableMagnitude);
-}
-
-// A zero is written without its sign, and so reads back as plain zero.
-double asReadBack(double value) { return value == 0.0 ? 0.0 : value; }
-
-CurvePoint asReadBack(const CurvePoint& point) { return {asReadBack(point.y), asReadBack(point.p)}; }
-
-bool readsBackExactly(std::span<const CurvePoint> points)
-{
-    return std::all_of(points.begin(), points.end(),
-                       [](const CurvePoint& point) { return readsBackExactly(point.p) && readsBackExactly(point.y); });
-}
-
-bool readsBackExactly(const std::vector<UserPyCurve>& userCurves, const std::vector<GeneratedPyCurve>& generated)
-{
-    return std::all_of(userCurves.begin(), userCurves.end(),
-                       [](const UserPyCurve& curve) { return readsBackExactly(curve.points); }) &&
-           std::all_of(generated.begin(), generated.end(), [](const GeneratedPyCurve& curve) {
-               return readsBackExactly(curve.depth) && readsBackExactly(curve.excavation) &&
-                      readsBackExactly(curve.backfill);
-           });
-}
-
-}  // namespace
-
-// p-y option 2: the generation writes the user curves and its own curves to
-// the curve file, and the curve table takes them back: the user curves'
-// stations, and every generated curve as 33 points symmetric about the
-// origin, the backfill side mirrored to negative deflections. When every
+// p-y option 2: the generation hands the user curves and its own curves on
+// through the curve file, and the curve table takes them back: the user
+// curves' stations, and every generated curve as 33 points symmetric about
+// the origin, the backfill side mirrored to negative deflections. When every
 // value reads back as written, the curves are taken from the generation
-// itself, which saves reading the file the run has just written; otherwise
-// from the file, whose reading stops at the value it cannot take.
-void CaseReader::readGeneratedPyCurves(std::vector<PlotCurve>& plotCurves)
+// itself, which saves reading the file the run has just written (and, with
+// no scratch folder, writing it); otherwise from the file's text, whose
+// reading stops at the value it cannot take.
+void CaseReader::takeGeneratedPyCurves(const std::vector<UserPyCurve>& userCurves,
+                                       const std::vector<GeneratedPyCurve>& generated)
 {
-    std::vector<UserPyCurve> userCurves;
-    for (const PlotCurve& curve : plotCurves)
-        userCurves.push_back({curve.station, curve.points});
-    const std::filesystem::path curveFile = workDir_ / kCurveFileName;
-    const std::vector<GeneratedPyCurve> generated = generatePyCurves(model_, userCurves, curveFile, report_);
-    if (!readsBackExactly(userCurves, generated))
-        return readPyCurveFile(curveFile, plotCurves);
+    const bool exact = curvesReadBackExactly(userCurves, generated);
+    if (scratchFolder_) {
+        const std::filesystem::path curveFile = *scratchFolder_ / kCurveFileName;
+        writeCurveFile(curveFile, userCurves, generated);
+        if (!exact) {
+            InputFile file;
+            if (file.open(curveFile))
+                stopRun("ERROR -- CANNOT OPEN THE P-Y CURVE FILE " + curveFile.string());
+            return readPyCurveText(file.stream());
+        }
+    } else if (!exact) {
+        TextOutput text;
+        text.keepText();
+        writeCurveText(text, userCurves, generated);
+        std::istringstream stream(text.takeText());
+        return readPyCurveText(stream);
+    }
 
     checkStorage(static_cast<long long>(userCurves.size() + generated.size()), kMaxPyCurves);
     for (std::size_t c = 0; c < userCurves.size(); ++c)
-        setUserCurveStation(c, userCurves[c].station, plotCurves);
+        setUserCurveStation(c, userCurves[c].station);
     for (const GeneratedPyCurve& curve : generated) {
         std::array<CurvePoint, 2 * kPointsPerSide> rows;
         const auto readBack = [](const CurvePoint& point) { return asReadBack(point); };
         std::transform(curve.backfill.begin(), curve.backfill.end(),
                        std::transform(curve.excavation.begin(), curve.excavation.end(), rows.begin(), readBack),
                        readBack);
-        addGeneratedCurve(curve.depth, rows, plotCurves);
+        addGeneratedCurve(curve.depth, rows);
     }
 }
 
 // The curve table from the curve file, as the engine reads it: the count,
 // each user curve's station and point count (its rows skipped), each
 // generated curve's depth and point count (ignored) and its 34 rows.
-void CaseReader::readPyCurveFile(const std::filesystem::path& curveFile, std::vector<PlotCurve>& plotCurves)
+void CaseReader::readPyCurveText(std::istream& curveText)
 {
-    InputFile file;
-    if (file.open(curveFile))
-        stopRun("ERROR -- CANNOT OPEN THE P-Y CURVE FILE " + curveFile.string());
-    FreeFormatReader curvesIn(file.stream(), std::string("THE P-Y CURVE FILE ") + kCurveFileName);
+    FreeFormatReader curvesIn(curveText, std::string("THE P-Y CURVE FILE ") + kCurveFileName);
     int total = 0;
     curvesIn.read(total);
     checkStorage(total, kMaxPyCurves);
-    const int userCount = static_cast<int>(plotCurves.size());
+    const int userCount = static_cast<int>(plotCurves_.size());
     for (int c = 0; c < total; ++c) {
         if (c < userCount) {
             int station = 0, pointCount = 0;
@@ -689,7 +701,7 @@ void CaseReader::readPyCurveFile(const std::filesystem::path& curveFile, std::ve
                 double p = 0, y = 0;
                 curvesIn.read(number, p, y);
             }
-            setUserCurveStation(static_cast<std::size_t>(c), station, plotCurves);
+            setUserCurveStation(static_cast<std::size_t>(c), station);
             continue;
         }
         double depth = 0;
@@ -700,22 +712,21 @@ void CaseReader::readPyCurveFile(const std::filesystem::path& curveFile, std::ve
             int number = 0;
             curvesIn.read(number, row.p, row.y);
         }
-        addGeneratedCurve(depth, rows, plotCurves);
+        addGeneratedCurve(depth, rows);
     }
 }
 
-void CaseReader::setUserCurveStation(std::size_t curveIndex, int station, std::vector<PlotCurve>& plotCurves)
+void CaseReader::setUserCurveStation(std::size_t curveIndex, int station)
 {
     PyCurve& curve = model_.curves[curveIndex];
     curve.startStation = curve.endStation = station;
     curve.continued = 0;
-    plotCurves[curveIndex].station = station;
+    plotCurves_[curveIndex].station = station;
 }
 
 // One generated curve from its depth and its rows (the excavation side's 17,
 // then the backfill side's).
-void CaseReader::addGeneratedCurve(double depth, const std::array<CurvePoint, 2 * kPointsPerSide>& rows,
-                                   std::vector<PlotCurve>& plotCurves)
+void CaseReader::addGeneratedCurve(double depth, const std::array<CurvePoint, 2 * kPointsPerSide>& rows)
 {
     PlotCurve plotCurve;
     plotCurve.labelledByDepth = control_.npyc == 0;
@@ -734,7 +745,7 @@ void CaseReader::addGeneratedCurve(double depth, const std::array<CurvePoint, 2 
     for (const CurvePoint& point : plotCurve.points)
         curve.points.push_back({point.y, point.p * control_.h});
     model_.curves.push_back(std::move(curve));
-    plotCurves.push_back(std::move(plotCurve));
+    plotCurves_.push_back(std::move(plotCurve));
 }
 
 void CaseReader::readMomentEi()

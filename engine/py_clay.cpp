@@ -107,63 +107,101 @@ double softClayEquivalentDepth(double above, double cohesion, double unitWeight,
 
 }  // namespace
 
+namespace {
+
+// What every clay type keeps for the curve loop: the generation, the layer
+// and the data of the current curve depth.
+class ClayCurves : public SoilCurveType {
+public:
+    ClayCurves(PyGeneration& generation, int layerIndex)
+        : generation_(generation), profile_(generation.profile()), layerIndex_(layerIndex),
+          layer_(profile_.layers()[static_cast<std::size_t>(layerIndex)]), b_(profile_.width())
+    {
+    }
+
+protected:
+    // A side with the depth's multipliers and the parameter heading.
+    SideCurve sideWith(std::vector<ParameterColumn> parameters) const
+    {
+        SideCurve curve;
+        curve.pMultiplier = d_.pMultiplier;
+        curve.yMultiplier = d_.yMultiplier;
+        curve.parameters = std::move(parameters);
+        return curve;
+    }
+
+    PyGeneration& generation_;
+    const PyProfile& profile_;
+    const int layerIndex_;
+    const PyLayer& layer_;
+    const double b_;
+    ClayCurveData d_;
+};
+
+class SoftClayCurves : public ClayCurves {
+public:
+    using ClayCurves::ClayCurves;
+
+    void prepareDepth(int curve, double x) override
+    {
+        d_ = clayCurveData(generation_, layer_, x);
+        if (curve == 0 && layerIndex_ > 0)
+            equivalentDepth_ = softClayEquivalentDepth(generation_.resistanceAbove(layerIndex_), d_.cohesion,
+                                                       d_.unitWeight, b_);
+    }
+
+    SideCurve side(CurveSide side, double z) override
+    {
+        const double y50 = 2.5 * d_.e50 * b_;
+        const double x = layerIndex_ == 0 ? z : (z - layer_.xTop) + equivalentDepth_;
+        double pu = softClayUltimate(d_.cohesion, d_.unitWeight, x, b_);
+        if (profile_.continuousWall())
+            pu = continuousWallResistance(d_.cohesion, d_.unitWeight, z, b_);
+        if (side == CurveSide::Excavation)
+            ultimateAtExcavation_ = pu;
+
+        SideCurve curve = sideWith({{"DEPTH BELOW GS", ParameterUnit::Length, z},
+                                    {"DIAM", ParameterUnit::Length, b_},
+                                    {"C", ParameterUnit::Stress, d_.cohesion},
+                                    {"GAMMA AVG", ParameterUnit::UnitWeight, d_.unitWeight},
+                                    {"E50", ParameterUnit::None, d_.e50}});
+        curve.pointHeadsWithCommas = true;
+
+        // The secant of the curve at the smallest deflection it resolves.
+        const double initialModulus = 0.5 * pu * std::pow(y50 / kSmallestDeflection, 2.0 / 3.0) / y50;
+        curve.unresolvedModulus = initialModulus;
+        for (int i = 0; i < kPointsPerSide; ++i) {
+            const double y = 8 * y50 * kSoftClayFractions[i];
+            double p = pu;
+            if (y < kSmallestDeflection)
+                p = initialModulus * y;
+            else if (y <= 8 * y50)
+                p = 0.5 * pu * std::cbrt(y / y50);
+            curve.points[i] = transformedPoint(side, y, p, d_.pMultiplier, d_.yMultiplier, d_.p0);
+            curve.unresolved[i] = i > 0 && curve.points[i].y < kSmallestDeflection;
+        }
+        return curve;
+    }
+
+    double resistanceGrowth(int curve, double x) override
+    {
+        const double growth = curve > 0 ? ultimateAtExcavation_ * (x - previousX_) : 0.0;
+        previousX_ = x;
+        return growth;
+    }
+
+private:
+    double equivalentDepth_ = 0;
+    double previousX_ = 0;
+    double ultimateAtExcavation_ = 0;
+};
+
+}  // namespace
+
 void generateSoftClay(PyGeneration& generation, int layerIndex)
 {
-    const PyProfile& profile = generation.profile();
-    const PyLayer& layer = profile.layers()[static_cast<std::size_t>(layerIndex)];
-    const double b = profile.width();
-    const auto& labels = generation.labels();
-    double equivalentDepth = 0;
-    double previousX = 0;
-
-    for (int k = 0; k < kCurvesPerLayer; ++k) {
-        const ClayCurveData d = clayCurveData(generation, layer, layer.curveDepths[k]);
-        if (k == 0 && layerIndex > 0)
-            equivalentDepth = softClayEquivalentDepth(generation.resistanceAbove(layerIndex), d.cohesion, d.unitWeight, b);
-        const double y50 = 2.5 * d.e50 * b;
-
-        std::array<SideCurve, 2> curves;
-        double ultimateAtExcavation = 0;
-        for (CurveSide side : kSides) {
-            const double z = generation.sideDepth(side, d.x);
-            const double x = layerIndex == 0 ? z : (z - layer.xTop) + equivalentDepth;
-            double pu = softClayUltimate(d.cohesion, d.unitWeight, x, b);
-            if (profile.continuousWall())
-                pu = continuousWallResistance(d.cohesion, d.unitWeight, z, b);
-            if (side == CurveSide::Excavation)
-                ultimateAtExcavation = pu;
-
-            SideCurve& curve = curves[side == CurveSide::Excavation ? 0 : 1];
-            curve.pMultiplier = d.pMultiplier;
-            curve.yMultiplier = d.yMultiplier;
-            curve.heading = generation.parameterHeading({{"DEPTH BELOW GS", labels.length, z},
-                                                         {"DIAM", labels.length, b},
-                                                         {"C", generation.stress(), d.cohesion},
-                                                         {"GAMMA AVG", generation.unitWeight(), d.unitWeight},
-                                                         {"E50", "", d.e50}});
-            addToHeading(curve, generation.pointHeads(true));
-
-            // The secant of the curve at the smallest deflection it resolves.
-            const double initialModulus = 0.5 * pu * std::pow(y50 / kSmallestDeflection, 2.0 / 3.0) / y50;
-            for (int i = 0; i < kPointsPerSide; ++i) {
-                const double y = 8 * y50 * kSoftClayFractions[i];
-                double p = pu;
-                if (y < kSmallestDeflection)
-                    p = initialModulus * y;
-                else if (y <= 8 * y50)
-                    p = 0.5 * pu * std::cbrt(y / y50);
-                curve.points[i] = transformedPoint(side, y, p, d.pMultiplier, d.yMultiplier, d.p0);
-                if (i > 0 && curve.points[i].y < kSmallestDeflection)
-                    curve.notes[i] = {"     **** WARNING ****", "     DEFLECTION IS LESS THAN 1.0E-14.  THE PROGRAM",
-                                      "     USED A SOIL MODULUS OF " +
-                                          formatLine("(E12.4)", initialModulus)};
-            }
-        }
-        if (k > 0)
-            generation.accumulate(layerIndex, ultimateAtExcavation * (d.x - previousX));
-        previousX = d.x;
-        generation.addCurve(layerIndex, d.x, curves[0], curves[1]);
-    }
+    SoftClayCurves curves(generation, layerIndex);
+    generation.generateLayer(layerIndex, curves);
 }
 
 // ---------------------------------------------------------------------------
@@ -183,92 +221,104 @@ double stiffClayAc(double depthOverWidth)
     return tableValue(kAt, kAc, depthOverWidth);
 }
 
+namespace {
+
+class StiffClayWithFreeWaterCurves : public ClayCurves {
+public:
+    using ClayCurves::ClayCurves;
+
+    void prepareDepth(int curve, double x) override
+    {
+        d_ = clayCurveData(generation_, layer_, x);
+        averageCohesion_ = d_.cohesion;
+        if (layerIndex_ == 0) {
+            averageCohesion_ = profile_.averageStrength(x);
+        } else if (curve > 0) {
+            cohesionIntegral_ += 0.5 * (d_.cohesion + previousCohesion_) * (x - previousX_);
+            averageCohesion_ = cohesionIntegral_ / (x - layer_.curveDepths[0]);
+        }
+    }
+
+    SideCurve side(CurveSide side, double z) override
+    {
+        const double y50 = d_.e50 * b_;
+        const double x = z;
+        const double pct = 2 * averageCohesion_ * b_ + d_.unitWeight * b_ * x + 2.83 * averageCohesion_ * x;
+        const double pcd = 11 * d_.cohesion * b_;
+        double pc = std::min(pct, pcd);
+        if (profile_.continuousWall())
+            pc = continuousWallResistance(d_.cohesion, d_.unitWeight, z, b_);
+        const double as = stiffClayAs(z / b_);
+        const double ac = stiffClayAc(z / b_);
+        if (side == CurveSide::Excavation) {
+            ultimateAtExcavation_ = pc;
+            asAtExcavation_ = as;
+        }
+        const double es = layer_.modulus * x;
+
+        SideCurve curve = sideWith({{"DEPTH BELOW GS", ParameterUnit::Length, z},
+                                    {"DIAM", ParameterUnit::Length, b_},
+                                    {"C", ParameterUnit::Stress, d_.cohesion},
+                                    {"CAVG", ParameterUnit::Stress, averageCohesion_},
+                                    {"GAMMA AVG", ParameterUnit::UnitWeight, d_.unitWeight},
+                                    {"E50", ParameterUnit::None, d_.e50}});
+        curve.asAndAc = {as, ac};
+        curve.pointHeadsWithCommas = true;
+
+        const double asY50 = as * y50;
+        const double peak = 0.5 * pc * std::sqrt(6 * as) - 0.411 * pc;
+        for (int i = 0; i < kPointsPerSide; ++i) {
+            double y = 0;
+            if (i <= 12)
+                y = i * 0.5 * as * y50;
+            else if (i <= 15)
+                y = (10 + 4 * (i - 13)) * as * y50;
+            else
+                y = 200 * as * y50;
+            double p = 0;
+            if (y <= asY50)
+                p = 0.5 * pc * std::sqrt(y / y50);
+            else if (y <= 6 * as * y50)
+                p = 0.5 * pc * std::sqrt(y / y50) - 0.055 * pc * std::pow((y - asY50) / asY50, 1.25);
+            else if (y <= 18 * as * y50)
+                p = peak - (0.0625 * pc / y50) * (y - 6 * as * y50);
+            else
+                p = peak - 0.75 * pc * as;
+            p = std::min(p, es * y);
+            curve.points[i] = transformedPoint(side, y, p, d_.pMultiplier, d_.yMultiplier, d_.p0);
+        }
+        return curve;
+    }
+
+    double resistanceGrowth(int curve, double x) override
+    {
+        double growth = 0;
+        if (curve > 0) {
+            const double residual = 1.225 * std::sqrt(asAtExcavation_) - 0.75 * asAtExcavation_ - 0.411;
+            growth = 0.5 * (ultimateAtExcavation_ + previousUltimate_) * residual * (x - previousX_);
+        }
+        previousX_ = x;
+        previousCohesion_ = d_.cohesion;
+        previousUltimate_ = ultimateAtExcavation_;
+        return growth;
+    }
+
+private:
+    double averageCohesion_ = 0;
+    double cohesionIntegral_ = 0;   // over the layer's own curve depths
+    double previousX_ = 0;
+    double previousCohesion_ = 0;
+    double previousUltimate_ = 0;
+    double ultimateAtExcavation_ = 0;
+    double asAtExcavation_ = 0;
+};
+
+}  // namespace
+
 void generateStiffClayWithFreeWater(PyGeneration& generation, int layerIndex)
 {
-    const PyProfile& profile = generation.profile();
-    const PyLayer& layer = profile.layers()[static_cast<std::size_t>(layerIndex)];
-    const double b = profile.width();
-    const auto& labels = generation.labels();
-    double previousX = 0;
-    double previousCohesion = 0;
-    double previousUltimate = 0;
-    double cohesionIntegral = 0;   // over the layer's own curve depths
-
-    for (int k = 0; k < kCurvesPerLayer; ++k) {
-        const ClayCurveData d = clayCurveData(generation, layer, layer.curveDepths[k]);
-        double averageCohesion = d.cohesion;
-        if (layerIndex == 0) {
-            averageCohesion = profile.averageStrength(d.x);
-        } else if (k > 0) {
-            cohesionIntegral += 0.5 * (d.cohesion + previousCohesion) * (d.x - previousX);
-            averageCohesion = cohesionIntegral / (d.x - layer.curveDepths[0]);
-        }
-        const double y50 = d.e50 * b;
-
-        std::array<SideCurve, 2> curves;
-        double ultimateAtExcavation = 0;
-        double asAtExcavation = 0;
-        for (CurveSide side : kSides) {
-            const double z = generation.sideDepth(side, d.x);
-            const double x = z;
-            const double pct = 2 * averageCohesion * b + d.unitWeight * b * x + 2.83 * averageCohesion * x;
-            const double pcd = 11 * d.cohesion * b;
-            double pc = std::min(pct, pcd);
-            if (profile.continuousWall())
-                pc = continuousWallResistance(d.cohesion, d.unitWeight, z, b);
-            const double as = stiffClayAs(z / b);
-            const double ac = stiffClayAc(z / b);
-            if (side == CurveSide::Excavation) {
-                ultimateAtExcavation = pc;
-                asAtExcavation = as;
-            }
-            const double es = layer.modulus * x;
-
-            SideCurve& curve = curves[side == CurveSide::Excavation ? 0 : 1];
-            curve.pMultiplier = d.pMultiplier;
-            curve.yMultiplier = d.yMultiplier;
-            curve.heading = generation.parameterHeading({{"DEPTH BELOW GS", labels.length, z},
-                                                         {"DIAM", labels.length, b},
-                                                         {"C", generation.stress(), d.cohesion},
-                                                         {"CAVG", generation.stress(), averageCohesion},
-                                                         {"GAMMA AVG", generation.unitWeight(), d.unitWeight},
-                                                         {"E50", "", d.e50}});
-            curve.heading.push_back("");
-            curve.heading.push_back(formatLine(generation.layouts(), "(5X, 'AS =', F8.4, 5X, 'AC =', F8.4)", as, ac));
-            addToHeading(curve, generation.pointHeads(true));
-
-            const double asY50 = as * y50;
-            const double peak = 0.5 * pc * std::sqrt(6 * as) - 0.411 * pc;
-            for (int i = 0; i < kPointsPerSide; ++i) {
-                double y = 0;
-                if (i <= 12)
-                    y = i * 0.5 * as * y50;
-                else if (i <= 15)
-                    y = (10 + 4 * (i - 13)) * as * y50;
-                else
-                    y = 200 * as * y50;
-                double p = 0;
-                if (y <= asY50)
-                    p = 0.5 * pc * std::sqrt(y / y50);
-                else if (y <= 6 * as * y50)
-                    p = 0.5 * pc * std::sqrt(y / y50) - 0.055 * pc * std::pow((y - asY50) / asY50, 1.25);
-                else if (y <= 18 * as * y50)
-                    p = peak - (0.0625 * pc / y50) * (y - 6 * as * y50);
-                else
-                    p = peak - 0.75 * pc * as;
-                p = std::min(p, es * y);
-                curve.points[i] = transformedPoint(side, y, p, d.pMultiplier, d.yMultiplier, d.p0);
-            }
-        }
-        if (k > 0) {
-            const double residual = 1.225 * std::sqrt(asAtExcavation) - 0.75 * asAtExcavation - 0.411;
-            generation.accumulate(layerIndex, 0.5 * (ultimateAtExcavation + previousUltimate) * residual * (d.x - previousX));
-        }
-        previousX = d.x;
-        previousCohesion = d.cohesion;
-        previousUltimate = ultimateAtExcavation;
-        generation.addCurve(layerIndex, d.x, curves[0], curves[1]);
-    }
+    StiffClayWithFreeWaterCurves curves(generation, layerIndex);
+    generation.generateLayer(layerIndex, curves);
 }
 
 // ---------------------------------------------------------------------------
@@ -279,58 +329,63 @@ namespace {
 constexpr std::array<double, kPointsPerSide - 2> kWelchReeseFractions = {
     0, 0.00001, 0.00005, 0.0001, 0.0005, 0.001, 0.005, 0.01, 0.025, 0.05, 0.075, 0.1, 0.25, 0.5, 1.0};
 
+class StiffClayWithoutFreeWaterCurves : public ClayCurves {
+public:
+    using ClayCurves::ClayCurves;
+
+    void prepareDepth(int, double x) override
+    {
+        d_ = clayCurveData(generation_, layer_, x);
+        averageCohesion_ = profile_.averageStrength(x);
+    }
+
+    SideCurve side(CurveSide side, double z) override
+    {
+        const double y50 = 2.5 * d_.e50 * b_;
+        const double x = z;
+        double pu = std::min(9 * d_.cohesion * b_,
+                             3 * averageCohesion_ * b_ + d_.unitWeight * b_ * x + 0.5 * averageCohesion_ * x);
+        if (profile_.continuousWall())
+            pu = continuousWallResistance(d_.cohesion, d_.unitWeight, z, b_);
+        if (side == CurveSide::Excavation)
+            ultimateAtExcavation_ = pu;
+
+        SideCurve curve = sideWith({{"DEPTH BELOW GS", ParameterUnit::Length, z},
+                                    {"DIAM", ParameterUnit::Length, b_},
+                                    {"C", ParameterUnit::Stress, d_.cohesion},
+                                    {"CAVG", ParameterUnit::Stress, averageCohesion_},
+                                    {"GAMMA AVG", ParameterUnit::UnitWeight, d_.unitWeight},
+                                    {"E50", ParameterUnit::None, d_.e50}});
+        for (int i = 0; i < kPointsPerSide; ++i) {
+            const double y = i < kPointsPerSide - 2 ? 16 * y50 * kWelchReeseFractions[i]
+                                                    : (18 + 2 * (i - (kPointsPerSide - 2))) * y50;
+            const double p = y <= 16 * y50 ? 0.5 * pu * std::pow(y / y50, 0.25) : pu;
+            curve.points[i] = transformedPoint(side, y, p, d_.pMultiplier, d_.yMultiplier, d_.p0);
+        }
+        return curve;
+    }
+
+    double resistanceGrowth(int curve, double x) override
+    {
+        const double growth = curve > 0 ? 0.5 * (ultimateAtExcavation_ + previousUltimate_) * (x - previousX_) : 0.0;
+        previousX_ = x;
+        previousUltimate_ = ultimateAtExcavation_;
+        return growth;
+    }
+
+private:
+    double averageCohesion_ = 0;
+    double previousX_ = 0;
+    double previousUltimate_ = 0;
+    double ultimateAtExcavation_ = 0;
+};
+
 }  // namespace
 
 void generateStiffClayWithoutFreeWater(PyGeneration& generation, int layerIndex)
 {
-    const PyProfile& profile = generation.profile();
-    const PyLayer& layer = profile.layers()[static_cast<std::size_t>(layerIndex)];
-    const double b = profile.width();
-    const auto& labels = generation.labels();
-    double previousX = 0;
-    double previousUltimate = 0;
-
-    for (int k = 0; k < kCurvesPerLayer; ++k) {
-        const ClayCurveData d = clayCurveData(generation, layer, layer.curveDepths[k]);
-        const double averageCohesion = profile.averageStrength(d.x);
-        const double y50 = 2.5 * d.e50 * b;
-
-        std::array<SideCurve, 2> curves;
-        double ultimateAtExcavation = 0;
-        for (CurveSide side : kSides) {
-            const double z = generation.sideDepth(side, d.x);
-            const double x = z;
-            double pu = std::min(9 * d.cohesion * b,
-                                 3 * averageCohesion * b + d.unitWeight * b * x + 0.5 * averageCohesion * x);
-            if (profile.continuousWall())
-                pu = continuousWallResistance(d.cohesion, d.unitWeight, z, b);
-            if (side == CurveSide::Excavation)
-                ultimateAtExcavation = pu;
-
-            SideCurve& curve = curves[side == CurveSide::Excavation ? 0 : 1];
-            curve.pMultiplier = d.pMultiplier;
-            curve.yMultiplier = d.yMultiplier;
-            curve.heading = generation.parameterHeading({{"DEPTH BELOW GS", labels.length, z},
-                                                         {"DIAM", labels.length, b},
-                                                         {"C", generation.stress(), d.cohesion},
-                                                         {"CAVG", generation.stress(), averageCohesion},
-                                                         {"GAMMA AVG", generation.unitWeight(), d.unitWeight},
-                                                         {"E50", "", d.e50}});
-            addToHeading(curve, generation.pointHeads(false));
-
-            for (int i = 0; i < kPointsPerSide; ++i) {
-                const double y = i < kPointsPerSide - 2 ? 16 * y50 * kWelchReeseFractions[i]
-                                                        : (18 + 2 * (i - (kPointsPerSide - 2))) * y50;
-                const double p = y <= 16 * y50 ? 0.5 * pu * std::pow(y / y50, 0.25) : pu;
-                curve.points[i] = transformedPoint(side, y, p, d.pMultiplier, d.yMultiplier, d.p0);
-            }
-        }
-        if (k > 0)
-            generation.accumulate(layerIndex, 0.5 * (ultimateAtExcavation + previousUltimate) * (d.x - previousX));
-        previousX = d.x;
-        previousUltimate = ultimateAtExcavation;
-        generation.addCurve(layerIndex, d.x, curves[0], curves[1]);
-    }
+    StiffClayWithoutFreeWaterCurves curves(generation, layerIndex);
+    generation.generateLayer(layerIndex, curves);
 }
 
 }  // namespace truvex

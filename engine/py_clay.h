@@ -4,7 +4,7 @@
 // earth pressure at the excavation level and the limit for continuous walls.
 #pragma once
 
-#include "py_profile.h"
+#include "py_curve.h"
 
 namespace truvex {
 

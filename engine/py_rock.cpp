@@ -30,118 +30,161 @@ namespace {
 constexpr std::array<double, kPointsPerSide> kWeakRockFractions = {
     0.0005, 0.001, 0.003, 0.006, 0.009, 0.02, 0.04, 0.06, 0.08, 0.1, 0.25, 0.5, 0.75, 1, 4, 8, 12};
 
-}  // namespace
-
-void generateStrongRock(PyGeneration& generation, int layerIndex)
-{
-    const PyProfile& profile = generation.profile();
-    const PyLayer& layer = profile.layers()[static_cast<std::size_t>(layerIndex)];
-    const double b = profile.width();
-    const auto& labels = generation.labels();
-
-    for (int k = 0; k < kCurvesPerLayer; ++k) {
-        const double curveX = layer.curveDepths[k];
-        const double su = profile.strength(curveX) / 2;
-        if (!(su > 0))
-            stopForLayer(layer, "THE COMPRESSIVE STRENGTH OF A STRONG ROCK MUST BE GREATER THAN ZERO");
-        const double gamma = profile.averageUnitWeight(curveX);
-        const double depth = profile.freeHeight() + curveX;
-        const double pMultiplier = profile.pMultiplier(depth);
-        const double yMultiplier = profile.yMultiplier(depth);
-        const double es = 2000 * su;
-        const double y1 = 0.0004 * b;
-        const double p1 = es * y1;
-        const double pu = su * b;
-        const double yu = (pu - p1) / (100 * su) + y1;
-
-        std::array<SideCurve, 2> curves;
-        for (CurveSide side : kSides) {
-            const double z = generation.sideDepth(side, curveX);
-            SideCurve& curve = curves[side == CurveSide::Excavation ? 0 : 1];
-            curve.pMultiplier = pMultiplier;
-            curve.yMultiplier = yMultiplier;
-            curve.heading = generation.parameterHeading(
-                {{side == CurveSide::Excavation ? "DEPTH-EXCAVATION SIDE" : "DEPTH-BACKFILL SIDE  ", labels.length, z},
-                 {"DIAM", labels.length, b},
-                 {"C", generation.stress(), su}});
-            addToHeading(curve, generation.pointHeads(false));
-            // Deflections by successive additions of yu/15: the 16th lies at
-            // yu up to rounding, on either side of the drop.
-            double u = 0;
-            for (int i = 0; i < kPointsPerSide; ++i) {
-                if (i > 0)
-                    u += yu / 15;
-                double p = 0.5 * gamma * b * z;
-                if (u < y1)
-                    p = pMultiplier * es * u;
-                else if (u < yu)
-                    p = pMultiplier * (p1 + 100 * su * (u - y1));
-                curve.points[i] = {yMultiplier * u, p};
-            }
-        }
-        generation.addCurve(layerIndex, curveX, curves[0], curves[1]);
+// What both rock types keep for the curve loop. Rock builds up no
+// resistance for the layers below it.
+class RockCurves : public SoilCurveType {
+public:
+    RockCurves(PyGeneration& generation, int layerIndex)
+        : generation_(generation), profile_(generation.profile()), layerIndex_(layerIndex),
+          layer_(profile_.layers()[static_cast<std::size_t>(layerIndex)]), b_(profile_.width())
+    {
     }
-}
 
-void generateWeakRock(PyGeneration& generation, int layerIndex)
-{
-    const PyProfile& profile = generation.profile();
-    const PyLayer& layer = profile.layers()[static_cast<std::size_t>(layerIndex)];
-    const double b = profile.width();
-    const auto& labels = generation.labels();
-    const double modulus = layer.modulus;   // the rock mass modulus Em
-    if (!(modulus > 0))
-        stopForLayer(layer, "THE ROCK MASS MODULUS OF A WEAK ROCK MUST BE GREATER THAN ZERO");
+    double resistanceGrowth(int, double) override { return 0.0; }
 
-    for (int k = 0; k < kCurvesPerLayer; ++k) {
-        const double curveX = layer.curveDepths[k];
-        const double qu = profile.strength(curveX);
-        if (k > 0 && qu < 1.0E-10)
+protected:
+    // The average unit weight down to X and the multipliers at H + X.
+    void setDepthValues(double x)
+    {
+        gamma_ = profile_.averageUnitWeight(x);
+        const double depth = profile_.freeHeight() + x;
+        pMultiplier_ = profile_.pMultiplier(depth);
+        yMultiplier_ = profile_.yMultiplier(depth);
+    }
+
+    // A side with the depth's multipliers and the parameter heading.
+    SideCurve sideWith(std::vector<ParameterColumn> parameters) const
+    {
+        SideCurve curve;
+        curve.pMultiplier = pMultiplier_;
+        curve.yMultiplier = yMultiplier_;
+        curve.parameters = std::move(parameters);
+        return curve;
+    }
+
+    PyGeneration& generation_;
+    const PyProfile& profile_;
+    const int layerIndex_;
+    const PyLayer& layer_;
+    const double b_;
+    double gamma_ = 0;
+    double pMultiplier_ = 1;
+    double yMultiplier_ = 1;
+};
+
+class StrongRockCurves : public RockCurves {
+public:
+    using RockCurves::RockCurves;
+
+    void prepareDepth(int, double x) override
+    {
+        su_ = profile_.strength(x) / 2;
+        if (!(su_ > 0))
+            stopForLayer(layer_, "THE COMPRESSIVE STRENGTH OF A STRONG ROCK MUST BE GREATER THAN ZERO");
+        setDepthValues(x);
+    }
+
+    SideCurve side(CurveSide side, double z) override
+    {
+        const double es = 2000 * su_;
+        const double y1 = 0.0004 * b_;
+        const double p1 = es * y1;
+        const double pu = su_ * b_;
+        const double yu = (pu - p1) / (100 * su_) + y1;
+
+        SideCurve curve = sideWith(
+            {{side == CurveSide::Excavation ? "DEPTH-EXCAVATION SIDE" : "DEPTH-BACKFILL SIDE  ", ParameterUnit::Length, z},
+             {"DIAM", ParameterUnit::Length, b_},
+             {"C", ParameterUnit::Stress, su_}});
+        // Deflections by successive additions of yu/15: the 16th lies at yu
+        // up to rounding, on either side of the drop.
+        double u = 0;
+        for (int i = 0; i < kPointsPerSide; ++i) {
+            if (i > 0)
+                u += yu / 15;
+            double p = 0.5 * gamma_ * b_ * z;
+            if (u < y1)
+                p = pMultiplier_ * es * u;
+            else if (u < yu)
+                p = pMultiplier_ * (p1 + 100 * su_ * (u - y1));
+            curve.points[i] = {yMultiplier_ * u, p};
+        }
+        return curve;
+    }
+
+private:
+    double su_ = 0;
+};
+
+class WeakRockCurves : public RockCurves {
+public:
+    using RockCurves::RockCurves;
+
+    void prepareDepth(int curve, double x) override
+    {
+        qu_ = profile_.strength(x);
+        if (curve > 0 && qu_ < 1.0E-10)
             throw RunStop("     --------------------WARNING----------------------\n"
                           "     THE COHESIVE STRENGTH IS 0 FOR ROCK ACCORING TO THE INPUT\n"
                           "     DATA. PLEASE ENTER THE CORRECT VALUE AND RUN IT AGAIN.",
                           true);
-        const double krm = profile.e50(curveX);
-        if (!(krm > 0))
-            stopForLayer(layer, "THE STRAIN FACTOR KRM OF A WEAK ROCK MUST BE GREATER THAN ZERO");
-        const double rqd = profile.sixth(curveX);
+        krm_ = profile_.e50(x);
+        if (!(krm_ > 0))
+            stopForLayer(layer_, "THE STRAIN FACTOR KRM OF A WEAK ROCK MUST BE GREATER THAN ZERO");
+        const double rqd = profile_.sixth(x);
         if (rqd > 100)
-            stopForLayer(layer, "THE RQD OF A WEAK ROCK IS A PERCENTAGE AND MUST NOT EXCEED 100");
-        const double gamma = profile.averageUnitWeight(curveX);
-        const double depth = profile.freeHeight() + curveX;
-        const double pMultiplier = profile.pMultiplier(depth);
-        const double yMultiplier = profile.yMultiplier(depth);
-        const double alpha = 1 - rqd * 2 / 300;
-        const double qa = layerIndex == 0 ? profile.averageStrength(curveX) : 0.5 * (layer.top.strength + qu);
-        const double yrm = krm * b;
-
-        std::array<SideCurve, 2> curves;
-        for (CurveSide side : kSides) {
-            const double z = generation.sideDepth(side, curveX);
-            const double xr = z - layer.xTop + 1.0E-8;
-            const bool nearSurface = xr <= 3 * b;
-            const double pur = nearSurface ? alpha * qa * b * (1 + 1.4 * xr / b) : 5.2 * alpha * qa * b;
-            const double kir = nearSurface ? modulus * (100 + 400 * xr / (3 * b)) : 500 * modulus;
-            const double ya = std::pow(pur / (2 * std::pow(yrm, 0.25) * kir), 4.0 / 3.0);
-
-            SideCurve& curve = curves[side == CurveSide::Excavation ? 0 : 1];
-            curve.pMultiplier = pMultiplier;
-            curve.yMultiplier = yMultiplier;
-            curve.heading = generation.parameterHeading({{"DEPTH", labels.length, z},
-                                                         {"DIAM", labels.length, b},
-                                                         {"Qu", generation.stress(), qu},
-                                                         {" Eu ", generation.stress(), modulus},
-                                                         {"GAMMA AVG", generation.unitWeight(), gamma},
-                                                         {"E50", "", krm}});
-            addToHeading(curve, generation.pointHeads(false));
-            for (int i = 0; i < kPointsPerSide; ++i) {
-                const double y = yrm * kWeakRockFractions[static_cast<std::size_t>(i)];
-                const double p = y < ya ? kir * y : std::min(0.5 * pur * std::pow(y / yrm, 0.25), pur);
-                curve.points[i] = {yMultiplier * y, pMultiplier * p};
-            }
-        }
-        generation.addCurve(layerIndex, curveX, curves[0], curves[1]);
+            stopForLayer(layer_, "THE RQD OF A WEAK ROCK IS A PERCENTAGE AND MUST NOT EXCEED 100");
+        setDepthValues(x);
+        alpha_ = 1 - rqd * 2 / 300;
+        qa_ = layerIndex_ == 0 ? profile_.averageStrength(x) : 0.5 * (layer_.top.strength + qu_);
     }
+
+    SideCurve side(CurveSide, double z) override
+    {
+        const double modulus = layer_.modulus;   // the rock mass modulus Em
+        const double yrm = krm_ * b_;
+        const double xr = z - layer_.xTop + 1.0E-8;
+        const bool nearSurface = xr <= 3 * b_;
+        const double pur = nearSurface ? alpha_ * qa_ * b_ * (1 + 1.4 * xr / b_) : 5.2 * alpha_ * qa_ * b_;
+        const double kir = nearSurface ? modulus * (100 + 400 * xr / (3 * b_)) : 500 * modulus;
+        const double ya = std::pow(pur / (2 * std::pow(yrm, 0.25) * kir), 4.0 / 3.0);
+
+        SideCurve curve = sideWith({{"DEPTH", ParameterUnit::Length, z},
+                                    {"DIAM", ParameterUnit::Length, b_},
+                                    {"Qu", ParameterUnit::Stress, qu_},
+                                    {" Eu ", ParameterUnit::Stress, modulus},
+                                    {"GAMMA AVG", ParameterUnit::UnitWeight, gamma_},
+                                    {"E50", ParameterUnit::None, krm_}});
+        for (int i = 0; i < kPointsPerSide; ++i) {
+            const double y = yrm * kWeakRockFractions[static_cast<std::size_t>(i)];
+            const double p = y < ya ? kir * y : std::min(0.5 * pur * std::pow(y / yrm, 0.25), pur);
+            curve.points[i] = {yMultiplier_ * y, pMultiplier_ * p};
+        }
+        return curve;
+    }
+
+private:
+    double qu_ = 0;
+    double krm_ = 0;
+    double alpha_ = 0;
+    double qa_ = 0;
+};
+
+}  // namespace
+
+void generateStrongRock(PyGeneration& generation, int layerIndex)
+{
+    StrongRockCurves curves(generation, layerIndex);
+    generation.generateLayer(layerIndex, curves);
+}
+
+void generateWeakRock(PyGeneration& generation, int layerIndex)
+{
+    const PyLayer& layer = generation.profile().layers()[static_cast<std::size_t>(layerIndex)];
+    if (!(layer.modulus > 0))
+        stopForLayer(layer, "THE ROCK MASS MODULUS OF A WEAK ROCK MUST BE GREATER THAN ZERO");
+    WeakRockCurves curves(generation, layerIndex);
+    generation.generateLayer(layerIndex, curves);
 }
 
 }  // namespace truvex

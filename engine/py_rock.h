@@ -2,7 +2,7 @@
 // a brittle drop) and weak rock (Reese 1997).
 #pragma once
 
-#include "py_profile.h"
+#include "py_curve.h"
 
 namespace truvex {
 

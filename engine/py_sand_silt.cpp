@@ -211,20 +211,75 @@ double frictionEquivalentDepth(double above, const FrictionTerms& t, double unit
     return xt + (above - sum) / deepRate;
 }
 
-// Accumulated resistance of a sand or silt layer: the mean ultimate
-// resistance between consecutive curves, and for the last curve its own
-// down to the layer's bottom.
-void accumulateFrictionLayer(PyGeneration& generation, int layerIndex, int curve, double x, double previousX,
-                             double ultimate, double previousUltimate)
+// Growth of the accumulated resistance of a sand or silt layer: the mean
+// ultimate resistance between consecutive curves, and for the last curve
+// its own down to the layer's bottom.
+double frictionLayerGrowth(const PyLayer& layer, int curve, double x, double previousX, double ultimate,
+                           double previousUltimate)
 {
-    const PyLayer& layer = generation.profile().layers()[static_cast<std::size_t>(layerIndex)];
     double amount = 0;
     if (curve > 0)
         amount += 0.5 * (ultimate + previousUltimate) * (x - previousX);
     if (curve == kCurvesPerLayer - 1)
         amount += ultimate * (layer.xBottom - x);
-    generation.accumulate(layerIndex, amount);
+    return amount;
 }
+
+// What sand and silt keep for the curve loop: the generation, the layer,
+// the values of the current curve depth and the resistance built up.
+class FrictionCurves : public SoilCurveType {
+public:
+    FrictionCurves(PyGeneration& generation, int layerIndex)
+        : generation_(generation), profile_(generation.profile()), layerIndex_(layerIndex),
+          layer_(profile_.layers()[static_cast<std::size_t>(layerIndex)]), b_(profile_.width())
+    {
+    }
+
+    double resistanceGrowth(int curve, double x) override
+    {
+        const double growth = frictionLayerGrowth(layer_, curve, x, previousX_, ultimateAtExcavation_, previousUltimate_);
+        previousX_ = x;
+        previousUltimate_ = ultimateAtExcavation_;
+        return growth;
+    }
+
+protected:
+    // A side with the depth's multipliers and the parameter heading.
+    SideCurve sideWith(std::vector<ParameterColumn> parameters) const
+    {
+        SideCurve curve;
+        curve.pMultiplier = pMultiplier_;
+        curve.yMultiplier = yMultiplier_;
+        curve.parameters = std::move(parameters);
+        return curve;
+    }
+
+    // The multipliers at H + X.
+    void setMultipliers(double x)
+    {
+        const double depth = profile_.freeHeight() + x;
+        pMultiplier_ = profile_.pMultiplier(depth);
+        yMultiplier_ = profile_.yMultiplier(depth);
+    }
+
+    PyGeneration& generation_;
+    const PyProfile& profile_;
+    const int layerIndex_;
+    const PyLayer& layer_;
+    const double b_;
+    double phi_ = 0;
+    double gamma_ = 0;
+    FrictionTerms terms_;
+    double pMultiplier_ = 1;
+    double yMultiplier_ = 1;
+    double p0_ = 0;
+    double equivalentDepth_ = 0;
+    double ultimateAtExcavation_ = 0;
+
+private:
+    double previousX_ = 0;
+    double previousUltimate_ = 0;
+};
 
 }  // namespace
 
@@ -279,150 +334,136 @@ double coulombPassive(double phi, double delta)
     return std::cos(phi) * std::cos(phi) / (std::cos(delta) * root * root);
 }
 
-void generateSand(PyGeneration& generation, int layerIndex)
-{
-    const PyProfile& profile = generation.profile();
-    const PyLayer& layer = profile.layers()[static_cast<std::size_t>(layerIndex)];
-    const double b = profile.width();
-    const auto& labels = generation.labels();
-    if (!(layer.modulus > 0))
-        stopForLayer(layer, "THE MODULUS K MUST BE GREATER THAN ZERO FOR THE P-Y CURVES OF A SAND");
-    double equivalentDepth = 0;
-    double previousX = 0;
-    double previousUltimate = 0;
+namespace {
 
-    for (int k = 0; k < kCurvesPerLayer; ++k) {
-        const double curveX = layer.curveDepths[k];
-        const double phi = profile.friction(curveX);
-        const double gamma = profile.averageUnitWeight(curveX);
-        if (noFriction(phi))
-            stopForLayer(layer, "THE FRICTION ANGLE OF A SAND MUST BE GREATER THAN ZERO");
-        if (!(gamma > 0))
-            stopForLayer(layer, "THE EFFECTIVE UNIT WEIGHT MUST BE GREATER THAN ZERO FOR THE P-Y CURVES OF A SAND");
-        const FrictionTerms terms = frictionTerms(phi, kSandPi);
-        const double depth = profile.freeHeight() + curveX;
-        const double pMultiplier = profile.pMultiplier(depth);
-        const double yMultiplier = profile.yMultiplier(depth);
-        double p0 = generation.excavationStress() * terms.ka * b;
-        if (p0 < kSmallestOffset)
-            p0 = 0;
-        if (k == 0 && layerIndex > 0)
-            equivalentDepth = frictionEquivalentDepth(generation.resistanceAbove(layerIndex), terms, gamma, b, curveX,
-                                                      100, false, 0);
+class SandCurves : public FrictionCurves {
+public:
+    using FrictionCurves::FrictionCurves;
 
-        std::array<SideCurve, 2> curves;
-        double ultimateAtExcavation = 0;
-        for (CurveSide side : kSides) {
-            const double z = generation.sideDepth(side, curveX);
-            const double x = layerIndex == 0 ? z : (z - layer.xTop) + equivalentDepth;
-            const double es = layer.modulus * x;
-            const double pst = wedgeResistance(terms, gamma, x, b);
-            const double psd = flowResistance(terms, gamma, x, b);
-            double ps = std::min(pst, psd);
-            if (profile.continuousWall())
-                ps = b * coulombPassive(phi, phi / 2) * gamma * z;
-            const double a = sandA(z / b);
-            const double bFactor = sandB(z / b);
-            const double pu = a * ps;
-            if (side == CurveSide::Excavation)
-                ultimateAtExcavation = pu;
-            const SidePoints points = parabolicPoints(reeseCurve(es, pu, bFactor * ps, b, x, false), false);
-
-            SideCurve& curve = curves[side == CurveSide::Excavation ? 0 : 1];
-            curve.pMultiplier = pMultiplier;
-            curve.yMultiplier = yMultiplier;
-            curve.heading = generation.parameterHeading({{"DEPTH BELOW GS", labels.length, z},
-                                                         {"DIAM", labels.length, b},
-                                                         {"PHI", "DEG", degrees(phi)},
-                                                         {"GAMMA AVG", generation.unitWeight(), gamma},
-                                                         {"A", "", a},
-                                                         {"B", "", bFactor},
-                                                         {"PCT", generation.forcePerLength(), pst},
-                                                         {"PCD", generation.forcePerLength(), psd}});
-            addToHeading(curve, generation.pointHeads(false));
-            for (int i = 0; i < kPointsPerSide; ++i)
-                curve.points[i] = transformedPoint(side, points[i].y, points[i].p, pMultiplier, yMultiplier, p0);
-        }
-        accumulateFrictionLayer(generation, layerIndex, k, curveX, previousX, ultimateAtExcavation, previousUltimate);
-        previousX = curveX;
-        previousUltimate = ultimateAtExcavation;
-        generation.addCurve(layerIndex, curveX, curves[0], curves[1]);
+    void prepareDepth(int curve, double x) override
+    {
+        phi_ = profile_.friction(x);
+        gamma_ = profile_.averageUnitWeight(x);
+        if (noFriction(phi_))
+            stopForLayer(layer_, "THE FRICTION ANGLE OF A SAND MUST BE GREATER THAN ZERO");
+        if (!(gamma_ > 0))
+            stopForLayer(layer_, "THE EFFECTIVE UNIT WEIGHT MUST BE GREATER THAN ZERO FOR THE P-Y CURVES OF A SAND");
+        terms_ = frictionTerms(phi_, kSandPi);
+        setMultipliers(x);
+        p0_ = generation_.excavationStress() * terms_.ka * b_;
+        if (p0_ < kSmallestOffset)
+            p0_ = 0;
+        if (curve == 0 && layerIndex_ > 0)
+            equivalentDepth_ =
+                frictionEquivalentDepth(generation_.resistanceAbove(layerIndex_), terms_, gamma_, b_, x, 100, false, 0);
     }
-}
 
-void generateSilt(PyGeneration& generation, int layerIndex)
-{
-    const PyProfile& profile = generation.profile();
-    const PyLayer& layer = profile.layers()[static_cast<std::size_t>(layerIndex)];
-    const double b = profile.width();
-    const auto& labels = generation.labels();
-    double equivalentDepth = 0;
-    double previousX = 0;
-    double previousUltimate = 0;
+    SideCurve side(CurveSide side, double z) override
+    {
+        const double x = layerIndex_ == 0 ? z : (z - layer_.xTop) + equivalentDepth_;
+        const double es = layer_.modulus * x;
+        const double pst = wedgeResistance(terms_, gamma_, x, b_);
+        const double psd = flowResistance(terms_, gamma_, x, b_);
+        double ps = std::min(pst, psd);
+        if (profile_.continuousWall())
+            ps = b_ * coulombPassive(phi_, phi_ / 2) * gamma_ * z;
+        const double a = sandA(z / b_);
+        const double bFactor = sandB(z / b_);
+        const double pu = a * ps;
+        if (side == CurveSide::Excavation)
+            ultimateAtExcavation_ = pu;
+        const SidePoints points = parabolicPoints(reeseCurve(es, pu, bFactor * ps, b_, x, false), false);
 
-    for (int k = 0; k < kCurvesPerLayer; ++k) {
-        const double curveX = layer.curveDepths[k];
-        const double phi = profile.friction(curveX);
-        if (noFriction(phi))
+        SideCurve curve = sideWith({{"DEPTH BELOW GS", ParameterUnit::Length, z},
+                                    {"DIAM", ParameterUnit::Length, b_},
+                                    {"PHI", ParameterUnit::Degrees, degrees(phi_)},
+                                    {"GAMMA AVG", ParameterUnit::UnitWeight, gamma_},
+                                    {"A", ParameterUnit::None, a},
+                                    {"B", ParameterUnit::None, bFactor},
+                                    {"PCT", ParameterUnit::ForcePerLength, pst},
+                                    {"PCD", ParameterUnit::ForcePerLength, psd}});
+        for (int i = 0; i < kPointsPerSide; ++i)
+            curve.points[i] = transformedPoint(side, points[i].y, points[i].p, pMultiplier_, yMultiplier_, p0_);
+        return curve;
+    }
+};
+
+class SiltCurves : public FrictionCurves {
+public:
+    using FrictionCurves::FrictionCurves;
+
+    void prepareDepth(int curve, double x) override
+    {
+        phi_ = profile_.friction(x);
+        if (noFriction(phi_))
             throw RunStop("     WARNING-------The Angle of the slope can not\n"
                           "     be greater than the internal\n"
                           "     friction angle of the sand.",
                           true);
-        if (!(layer.modulus > 0))
-            stopForLayer(layer, "THE MODULUS K MUST BE GREATER THAN ZERO FOR THE P-Y CURVES OF A SILT");
-        const double c = profile.strength(curveX);
-        const double gamma = profile.averageUnitWeight(curveX);
-        const FrictionTerms terms = frictionTerms(phi, kSiltPi);
-        const double depth = profile.freeHeight() + curveX;
-        const double pMultiplier = profile.pMultiplier(depth);
-        const double yMultiplier = profile.yMultiplier(depth);
-        double p0 = generation.excavationStress() * terms.ka * b - 2 * c * std::sqrt(terms.ka) * b;
-        if (p0 < kSmallestOffset)
-            p0 = 0;
-        if (k == 0)
-            equivalentDepth = frictionEquivalentDepth(generation.resistanceAbove(layerIndex), terms, gamma, b, curveX, 50,
-                                                      true, c);
-
-        std::array<SideCurve, 2> curves;
-        double ultimateAtExcavation = 0;
-        for (CurveSide side : kSides) {
-            const double z = generation.sideDepth(side, curveX);
-            const double x = (z - layer.xTop) + equivalentDepth;
-            const double es = layer.modulus * x;
-            double ps = std::min(wedgeResistance(terms, gamma, x, b), flowResistance(terms, gamma, x, b));
-            const double n = c > 0 ? 3 + gamma * x / c + 0.5 * x / b : 0.0;
-            double pc = c * std::min(n, 9.0) * b;
-            if (profile.continuousWall()) {
-                ps = b * coulombPassive(phi, kSiltWallFriction) * gamma * z;
-                pc = (2 * c + gamma * z) * b;
-            }
-            const double a = sandA(x / b);
-            const double bFactor = sandB(x / b);
-            const double pu = a * ps;
-            if (side == CurveSide::Excavation)
-                ultimateAtExcavation = pu;
-            const SidePoints points = siltPoints(reeseCurve(es, pu, 1.5 * ps + pc, b, x, true), x);
-
-            SideCurve& curve = curves[side == CurveSide::Excavation ? 0 : 1];
-            curve.pMultiplier = pMultiplier;
-            curve.yMultiplier = yMultiplier;
-            curve.heading = generation.parameterHeading({{"DEPTH", labels.length, z},
-                                                         {"DIAM", labels.length, b},
-                                                         {"PHI", "DEG", degrees(phi)},
-                                                         {"GAMMA AVG", generation.unitWeight(), gamma},
-                                                         {"A", "", a},
-                                                         {"B", "", bFactor},
-                                                         {"Puc", generation.forcePerLength(), pc},
-                                                         {"Pu\xED", generation.forcePerLength(), ps}});
-            addToHeading(curve, generation.pointHeads(false));
-            for (int i = 0; i < kPointsPerSide; ++i)
-                curve.points[i] = transformedPoint(side, points[i].y, points[i].p, pMultiplier, yMultiplier, p0);
-        }
-        accumulateFrictionLayer(generation, layerIndex, k, curveX, previousX, ultimateAtExcavation, previousUltimate);
-        previousX = curveX;
-        previousUltimate = ultimateAtExcavation;
-        generation.addCurve(layerIndex, curveX, curves[0], curves[1]);
+        if (!(layer_.modulus > 0))
+            stopForLayer(layer_, "THE MODULUS K MUST BE GREATER THAN ZERO FOR THE P-Y CURVES OF A SILT");
+        c_ = profile_.strength(x);
+        gamma_ = profile_.averageUnitWeight(x);
+        terms_ = frictionTerms(phi_, kSiltPi);
+        setMultipliers(x);
+        p0_ = generation_.excavationStress() * terms_.ka * b_ - 2 * c_ * std::sqrt(terms_.ka) * b_;
+        if (p0_ < kSmallestOffset)
+            p0_ = 0;
+        if (curve == 0)
+            equivalentDepth_ =
+                frictionEquivalentDepth(generation_.resistanceAbove(layerIndex_), terms_, gamma_, b_, x, 50, true, c_);
     }
+
+    SideCurve side(CurveSide side, double z) override
+    {
+        const double x = (z - layer_.xTop) + equivalentDepth_;
+        const double es = layer_.modulus * x;
+        double ps = std::min(wedgeResistance(terms_, gamma_, x, b_), flowResistance(terms_, gamma_, x, b_));
+        const double n = c_ > 0 ? 3 + gamma_ * x / c_ + 0.5 * x / b_ : 0.0;
+        double pc = c_ * std::min(n, 9.0) * b_;
+        if (profile_.continuousWall()) {
+            ps = b_ * coulombPassive(phi_, kSiltWallFriction) * gamma_ * z;
+            pc = (2 * c_ + gamma_ * z) * b_;
+        }
+        const double a = sandA(x / b_);
+        const double bFactor = sandB(x / b_);
+        const double pu = a * ps;
+        if (side == CurveSide::Excavation)
+            ultimateAtExcavation_ = pu;
+        const SidePoints points = siltPoints(reeseCurve(es, pu, 1.5 * ps + pc, b_, x, true), x);
+
+        SideCurve curve = sideWith({{"DEPTH", ParameterUnit::Length, z},
+                                    {"DIAM", ParameterUnit::Length, b_},
+                                    {"PHI", ParameterUnit::Degrees, degrees(phi_)},
+                                    {"GAMMA AVG", ParameterUnit::UnitWeight, gamma_},
+                                    {"A", ParameterUnit::None, a},
+                                    {"B", ParameterUnit::None, bFactor},
+                                    {"Puc", ParameterUnit::ForcePerLength, pc},
+                                    {"Pu\xED", ParameterUnit::ForcePerLength, ps}});
+        for (int i = 0; i < kPointsPerSide; ++i)
+            curve.points[i] = transformedPoint(side, points[i].y, points[i].p, pMultiplier_, yMultiplier_, p0_);
+        return curve;
+    }
+
+private:
+    double c_ = 0;
+};
+
+}  // namespace
+
+void generateSand(PyGeneration& generation, int layerIndex)
+{
+    const PyLayer& layer = generation.profile().layers()[static_cast<std::size_t>(layerIndex)];
+    if (!(layer.modulus > 0))
+        stopForLayer(layer, "THE MODULUS K MUST BE GREATER THAN ZERO FOR THE P-Y CURVES OF A SAND");
+    SandCurves curves(generation, layerIndex);
+    generation.generateLayer(layerIndex, curves);
+}
+
+void generateSilt(PyGeneration& generation, int layerIndex)
+{
+    SiltCurves curves(generation, layerIndex);
+    generation.generateLayer(layerIndex, curves);
 }
 
 }  // namespace truvex

@@ -2,7 +2,7 @@
 // both cohesion and friction, for static loading.
 #pragma once
 
-#include "py_profile.h"
+#include "py_curve.h"
 
 namespace truvex {
 

@@ -1,9 +1,12 @@
-// One analysis run: opens the project file and the three output files and
-// analyses every case of the project in file order (a single case, a
-// short-term case and its long-term case, or the construction stages). The
-// outputs replace the previous ones together, when all three are complete.
+// One analysis run: analyses every case of the project in file order (a
+// single case, a short-term case and its long-term case, or the
+// construction stages) into three outputs. A run from a file opens the
+// project file and the three output files, which replace the previous ones
+// together, when all three are complete; a run in memory keeps the outputs
+// asked for as texts and writes no file.
 #include "truvex/engine.h"
 
+#include "case_input.h"
 #include "case_results.h"
 #include "console.h"
 #include "free_format.h"
@@ -12,13 +15,16 @@
 #include "output_set.h"
 #include "plot_data.h"
 #include "report.h"
+#include "run_notes.h"
 #include "run_stop.h"
 #include "text_output.h"
 #include "wall_solver.h"
 
 #include <ctime>
+#include <istream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <utility>
 
 namespace truvex {
@@ -39,26 +45,37 @@ std::tm localNow()
     return local;
 }
 
+// Where a run's outputs go and what it may say on the console.
+struct RunOutputs {
+    TextOutput& report;
+    TextOutput& plot;
+    TextOutput& notes;
+    std::optional<std::filesystem::path> scratchFolder;   // none: no scratch file is written
+    bool console = true;                                  // stops also to standard error
+};
+
 class Run {
 public:
-    explicit Run(const RunRequest& request)
-        : request_(request), outputs_(request), report_(outputs_.report()), plot_(outputs_.plot()),
-          notes_(outputs_.notes())
-    {
-    }
+    Run(const RunRequest& request, const RunOutputs& outputs) : request_(request), out_(outputs) {}
 
-    RunSummary execute();
+    // Analyses the cases of `project`; a stop ends the cases with its message
+    // in the report and the summary.
+    void analyse(std::istream& project);
+
+    // A project that cannot be read ends the run as an input error does, so
+    // that its report says why; the summary tells the caller it was a file
+    // error.
+    void projectUnreadable(const std::string& problem);
+
+    // The end of the report and the last results section.
+    RunSummary finish();
 
 private:
     void analyseCases(FreeFormatReader& in);
     void stopRun(const std::string& message, bool alsoToConsole);
-    RunSummary fileError(const std::string& message);
 
     const RunRequest& request_;
-    OutputSet outputs_;
-    TextOutput& report_;
-    TextOutput& plot_;
-    TextOutput& notes_;
+    RunOutputs out_;
     RunSummary summary_;
 
     int plotBlockCode_ = 1;
@@ -67,52 +84,36 @@ private:
     SolverState solverState_;   // deflections carried to the next case
 };
 
-RunSummary Run::execute()
+void Run::analyse(std::istream& project)
 {
-    if (std::optional<std::string> problem = outputs_.open())
-        return fileError(*problem);
-
-    // A project that cannot be read ends the run as an input error does, so
-    // that its report says why and the outputs stay one set; the summary
-    // tells the caller it was a file error.
-    InputFile project;
-    if (std::optional<std::string> problem = project.open(request_.projectFile)) {
-        summary_.status = RunSummary::Status::FileError;
-        summary_.message = "CANNOT OPEN THE PROJECT FILE " + shownText(request_.projectFile.string()) + ": " + *problem;
-        report_.line("     ERROR -- " + summary_.message);
-    } else {
-        FreeFormatReader in(project.stream(), "THE PROJECT FILE");
-        try {
-            analyseCases(in);
-        } catch (const RunStop& stop) {
-            stopRun(stop.what(), stop.alsoToConsole());
-        } catch (const std::exception& error) {
-            stopRun(std::string("     INTERNAL ERROR -- ") + error.what(), true);
-        }
+    FreeFormatReader in(project, "THE PROJECT FILE");
+    try {
+        analyseCases(in);
+    } catch (const RunStop& stop) {
+        stopRun(stop.what(), stop.alsoToConsole());
+    } catch (const std::exception& error) {
+        stopRun(std::string("     INTERNAL ERROR -- ") + error.what(), true);
     }
-    writeEndOfAnalysis(report_);
-    writeResultsSection(plot_, plotBlockCode_, unitsCode_, lastSolution_.stations);
-    if (std::optional<std::string> problem = outputs_.commit())
-        return fileError(*problem);
-    if (summary_.status == RunSummary::Status::FileError)
-        writeConsoleLine("     ERROR -- " + summary_.message);
-    return summary_;
 }
 
-// Ends a run whose outputs could not be replaced: the previous ones stay,
-// so only the console and the summary can say why.
-RunSummary Run::fileError(const std::string& message)
+void Run::projectUnreadable(const std::string& problem)
 {
-    writeConsoleLine("     ERROR -- " + message);
     summary_.status = RunSummary::Status::FileError;
-    summary_.message = message;
-    return summary_;
+    summary_.message = "CANNOT OPEN THE PROJECT FILE " + shownText(request_.projectFile.string()) + ": " + problem;
+    out_.report.line("     ERROR -- " + summary_.message);
+}
+
+RunSummary Run::finish()
+{
+    writeEndOfAnalysis(out_.report);
+    writeResultsSection(out_.plot, plotBlockCode_, unitsCode_, lastSolution_.stations);
+    return std::move(summary_);
 }
 
 void Run::stopRun(const std::string& message, bool alsoToConsole)
 {
-    report_.line(message);
-    if (alsoToConsole)
+    out_.report.line(message);
+    if (alsoToConsole && out_.console)
         writeConsoleLine(message);
     summary_.status = RunSummary::Status::InputError;
     summary_.message = message.substr(message.find_first_not_of(' '));
@@ -132,16 +133,18 @@ void Run::analyseCases(FreeFormatReader& in)
         readControl(in, model->control);
         unitsCode_ = model->control.unitsCode;
         const CaseLine caseLine = caseLineFor(caseNumber, model->control.nstages, title, projectTitle);
-        writeCaseHeader(report_, request_, caseLine, localNow());
+        if (out_.report.keepsLines())
+            writeCaseHeader(out_.report, request_, caseLine, localNow());
         summary_.casesRun = caseNumber;
 
-        CaseReader(in, report_, plot_, *model, request_.workDir, &notes_).readRest();
-        writeCaseLine(report_, caseLine);
-        Solution solution = solveWall(*model, solverState_, notes_);
+        readCase(in, out_.report, out_.plot, *model, out_.scratchFolder, &out_.notes, out_.console);
+        writeCaseLine(out_.report, caseLine);
+        Solution solution = solveWall(*model, solverState_);
+        writeIterationMonitor(out_.notes, solution.iterationRecords);
         if (!isFinite(solution))
             throw RunStop(kNotFinite);
         lastSolution_ = std::move(solution);
-        writeResults(report_, *model, lastSolution_, unitLabels(model->control.units));
+        writeResults(out_.report, *model, lastSolution_, unitLabels(model->control.units));
 
         summary_.cases.push_back(caseResults(caseLine, *model, lastSolution_));
 
@@ -161,8 +164,70 @@ void Run::analyseCases(FreeFormatReader& in)
         if (caseCode == kLongTermFollows)
             summary_.cases.back().kind = CaseResults::Kind::ShortTerm;
         plotBlockCode_ = caseCode == kLongTermFollows ? 2 : model->control.nstages;
-        writeResultsSection(plot_, plotBlockCode_, unitsCode_, lastSolution_.stations);
+        writeResultsSection(out_.plot, plotBlockCode_, unitsCode_, lastSolution_.stations);
     }
+}
+
+// Ends a run whose outputs could not be replaced: the previous ones stay,
+// so only the console and the summary can say why.
+RunSummary fileError(const std::string& message)
+{
+    writeConsoleLine("     ERROR -- " + message);
+    RunSummary summary;
+    summary.status = RunSummary::Status::FileError;
+    summary.message = message;
+    return summary;
+}
+
+// A run into the three output files, of the project file named in
+// `request` or of `projectText` when given.
+RunSummary runToFiles(const RunRequest& request, std::istream* projectText)
+{
+    OutputSet outputs(request);
+    if (std::optional<std::string> problem = outputs.open())
+        return fileError(*problem);
+    Run run(request, {outputs.report(), outputs.plot(), outputs.notes(), request.workDir, true});
+    if (projectText) {
+        run.analyse(*projectText);
+    } else {
+        InputFile project;
+        if (std::optional<std::string> problem = project.open(request.projectFile))
+            run.projectUnreadable(*problem);
+        else
+            run.analyse(project.stream());
+    }
+    RunSummary summary = run.finish();
+    if (std::optional<std::string> problem = outputs.commit())
+        return fileError(*problem);
+    if (summary.status == RunSummary::Status::FileError)
+        writeConsoleLine("     ERROR -- " + summary.message);
+    return summary;
+}
+
+Analysis analyseInMemory(std::string_view projectText, const AnalysisOptions& options)
+{
+    TextOutput report, plot, notes;
+    for (auto [asked, output] : {std::pair{options.reportText, &report}, std::pair{options.plotDataText, &plot},
+                                 std::pair{options.runNotesText, &notes}})
+        if (asked)
+            output->keepText();
+    std::istringstream project{std::string(projectText)};
+    Run run(options.request, {report, plot, notes, std::nullopt, false});
+    run.analyse(project);
+    Analysis analysis;
+    analysis.summary = run.finish();
+    analysis.reportText = report.takeText();
+    analysis.plotDataText = plot.takeText();
+    analysis.runNotesText = notes.takeText();
+    return analysis;
+}
+
+RunSummary internalError(const std::exception& error)
+{
+    RunSummary summary;
+    summary.status = RunSummary::Status::FileError;
+    summary.message = error.what();
+    return summary;
 }
 
 }  // namespace
@@ -170,12 +235,26 @@ void Run::analyseCases(FreeFormatReader& in)
 RunSummary runProject(const RunRequest& request) noexcept
 {
     try {
-        return Run(request).execute();
+        return runToFiles(request, nullptr);
     } catch (const std::exception& error) {
-        RunSummary summary;
-        summary.status = RunSummary::Status::FileError;
-        summary.message = error.what();
-        return summary;
+        return internalError(error);
+    }
+}
+
+Analysis analyseProject(std::string_view projectText, const AnalysisOptions& options) noexcept
+{
+    try {
+        if (options.files) {
+            std::istringstream project{std::string(projectText)};
+            Analysis analysis;
+            analysis.summary = runToFiles(options.request, &project);
+            return analysis;
+        }
+        return analyseInMemory(projectText, options);
+    } catch (const std::exception& error) {
+        Analysis analysis;
+        analysis.summary = internalError(error);
+        return analysis;
     }
 }
 

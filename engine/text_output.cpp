@@ -111,7 +111,8 @@ bool TextOutput::open(const std::filesystem::path& path)
     }
     fd_ = temporary.fd;
     temporary_ = std::move(temporary.path);
-    target_ = path;
+    path_ = path;
+    target_ = Target::File;
     writeError_ = 0;
     return true;
 }
@@ -132,7 +133,7 @@ std::optional<FinishedFile> TextOutput::finish()
         discard();
         return std::nullopt;
     }
-    FinishedFile finished{std::move(temporary_), target_, FileIdentity{written.st_dev, written.st_ino}};
+    FinishedFile finished{std::move(temporary_), path_, FileIdentity{written.st_dev, written.st_ino}};
     temporary_.clear();
     return finished;
 }
@@ -159,8 +160,22 @@ void TextOutput::writePending()
     pending_.clear();
 }
 
+void TextOutput::keepText()
+{
+    discard();
+    target_ = Target::Memory;
+}
+
+std::string TextOutput::takeText()
+{
+    std::string text = std::move(pending_);
+    pending_ = bufferPool().take();
+    return text;
+}
+
 void TextOutput::discard()
 {
+    target_ = Target::Nothing;
     pending_.clear();
     if (fd_ >= 0) {
         ::close(fd_);

@@ -7,8 +7,12 @@
 // leaves the previous file as it was, and a symbolic link in the target's
 // place is replaced, never followed. Files that must be replaced together
 // are finished one by one and then replaced by their caller (OutputSet). A
-// number that is not finite is never written: it ends the run. An output
-// that was never opened takes every line and keeps none.
+// number that is not finite is never written: it ends the run.
+//
+// An output that was never opened takes every line and keeps none, without
+// formatting it (a non-finite number still ends the run, as it would in a
+// file). An output asked to keep its text in memory keeps every line until
+// its text is taken.
 //
 // Lines are gathered in memory and written in blocks of 64 KiB, one system
 // call a block: the file system takes large writes in large pieces of its
@@ -65,6 +69,11 @@ public:
     // Drops what was written: the target stays as it was.
     void discard();
 
+    // From now on the lines are kept in memory (what was written before is
+    // dropped), until takeText().
+    void keepText();
+    std::string takeText();
+
     // Why the last open, write or commit failed, in capitals: "IT IS A
     // DIRECTORY", "NO SPACE LEFT ON DEVICE".
     const std::string& problem() const { return problem_; }
@@ -73,9 +82,15 @@ public:
     void write(std::string_view layout, const Args&... values)
     {
         (requireFinite(values), ...);
+        if (target_ == Target::Nothing)
+            return;
         layouts_.append(pending_, layout, values...);
         writeFullBlock();
     }
+
+    // Whether the lines written are kept (in a file or in memory): lines
+    // that nobody keeps need not be composed.
+    bool keepsLines() const { return target_ != Target::Nothing; }
 
     // The layouts this file's lines are written in, for lines formatted
     // now and written later.
@@ -83,6 +98,8 @@ public:
 
     void line(std::string_view text = {})
     {
+        if (target_ == Target::Nothing)
+            return;
         pending_ += text;
         pending_ += '\n';
         writeFullBlock();
@@ -90,7 +107,7 @@ public:
 
     void blankLines(int count)
     {
-        if (count > 0)
+        if (count > 0 && target_ != Target::Nothing)
             pending_.append(static_cast<std::size_t>(count), '\n');
         writeFullBlock();
     }
@@ -108,12 +125,14 @@ private:
 
     void writeFullBlock()
     {
-        if (pending_.size() >= kBlockSize)
+        if (target_ == Target::File && pending_.size() >= kBlockSize)
             writePending();
     }
     void writePending();
 
-    std::filesystem::path target_;
+    enum class Target { Nothing, Memory, File };
+    Target target_ = Target::Nothing;
+    std::filesystem::path path_;
     std::filesystem::path temporary_;
     int fd_ = -1;             // the temporary file, open while temporary_ is set
     int writeError_ = 0;      // errno of the first failed write: the file is incomplete

@@ -34,9 +34,6 @@ namespace {
 
 constexpr int kMaxIterations = 100;
 
-constexpr const char* kMonitorLine = "(3X, I4, 7X, 'NO', 7X, I4, 2X, 5E10.3)";
-constexpr const char* kMonitorLineOffCurve = "(3X, I4, 7X, 'YES', 6X, I4, 2X, 5E10.3)";
-
 // Soil resistance on one curve segment: i - k y, entered as a spring k and
 // a load i.
 struct CurveLine {
@@ -44,9 +41,32 @@ struct CurveLine {
     double intercept = 0;
 };
 
+// The end of the segment that holds deflection y: the first point from the
+// second on at or beyond y, or the last point. Found by bisection on a curve
+// whose deflections ascend (as generated curves' do), which gives the very
+// point the walk along the curve gives.
+std::size_t segmentEnd(const std::vector<CurvePoint>& points, double y, bool ascending)
+{
+    if (ascending && !std::isnan(y)) {
+        const auto at = std::lower_bound(points.begin() + 1, points.end(), y,
+                                         [](const CurvePoint& point, double value) { return point.y < value; });
+        return at == points.end() ? points.size() - 1 : static_cast<std::size_t>(at - points.begin());
+    }
+    for (std::size_t candidate = 1; candidate < points.size(); ++candidate)
+        if (points[candidate].y >= y)
+            return candidate;
+    return points.size() - 1;
+}
+
+bool deflectionsAscend(const PyCurve& curve)
+{
+    return std::is_sorted(curve.points.begin(), curve.points.end(),
+                          [](const CurvePoint& a, const CurvePoint& b) { return a.y < b.y; });
+}
+
 // Evaluates a p-y curve at deflection y on the segment that holds it (the
 // first or last segment extended when y lies outside the curve).
-CurveLine evaluateCurve(const PyCurve& curve, double y, bool& offCurve)
+CurveLine evaluateCurve(const PyCurve& curve, bool ascending, double y, bool& offCurve)
 {
     const std::vector<CurvePoint>& points = curve.points;
     const std::size_t count = points.size();
@@ -59,12 +79,7 @@ CurveLine evaluateCurve(const PyCurve& curve, double y, bool& offCurve)
     if (count < 3) {
         offCurve = true;
     } else {
-        for (std::size_t candidate = 1; candidate < count; ++candidate) {
-            if (points[candidate].y >= y) {
-                m = candidate;
-                break;
-            }
-        }
+        m = segmentEnd(points, y, ascending);
         if (y < points.front().y || y > points.back().y)
             offCurve = true;
     }
@@ -118,10 +133,12 @@ void evaluateMomentEi(const std::vector<MomentEiRange>& ranges, const StationTab
 
 class WallSolver {
 public:
-    WallSolver(CaseModel& model, SolverState& state, TextOutput& notes)
-        : model_(model), state_(state), notes_(notes), n_(model.control.n), h_(model.control.h),
+    WallSolver(CaseModel& model, SolverState& state)
+        : model_(model), state_(state), n_(model.control.n), h_(model.control.h),
           hSquared_(h_ * h_), hCubed_(hSquared_ * h_), twoH_(2.0 * h_)
     {
+        for (const PyCurve& curve : model.curves)
+            ascending_.push_back(deflectionsAscend(curve));
     }
 
     Solution solve();
@@ -138,19 +155,18 @@ private:
 
     void buildSoilSprings();
     void applyCurveRange(std::size_t upperIndex, std::size_t lowerIndex, int start);
-    void addInterpolatedSprings(const PyCurve& upper, const PyCurve& lower, int station, int start, int end,
+    void addInterpolatedSprings(std::size_t upperIndex, std::size_t lowerIndex, int station, int start, int end,
                                 double weight);
     Equation equationAt(int j) const;
     void forwardRecursion();
     Counts backSubstitution();
     int countChangedSinceMomentEiUpdate() const;
-    void writeMonitorLine(int iteration, const Counts& counts);
+    IterationRecord iterationRecord(int iteration, const Counts& counts) const;
     void computeStationResults(Solution& solution);
     void computeTiebackResults(Solution& solution) const;
 
     CaseModel& model_;
     SolverState& state_;
-    TextOutput& notes_;
     const int n_;
     const double h_, hSquared_, hCubed_, twoH_;
 
@@ -158,14 +174,11 @@ private:
     StationTable workingQ_, workingS_;
     StationTable recursionA_, recursionB_, recursionC_;
     bool offCurve_ = false;
+    std::vector<bool> ascending_;   // per curve of the table: its deflections ascend
 };
 
 Solution WallSolver::solve()
 {
-    notes_.blankLines(3);
-    notes_.line("     ITERATION MONITOR DATA");
-    notes_.line("     ----------------------");
-
     // The rigidity in force when the iterations start was evaluated on the
     // deflections the previous case left.
     evaluateMomentEi(model_.momentEi, state_.deflections, n_, hSquared_, model_.ei);
@@ -179,7 +192,13 @@ Solution WallSolver::solve()
         buildSoilSprings();
         forwardRecursion();
         counts = backSubstitution();
-        writeMonitorLine(iteration, counts);
+        const IterationRecord record = iterationRecord(iteration, counts);
+        const auto finite = [](double value) { return std::isfinite(value); };
+        if (!std::all_of(record.deflections.begin(), record.deflections.end(), finite)) {
+            solution.notFinite = true;
+            return solution;
+        }
+        solution.iterationRecords.push_back(record);
 
         if (counts.beyondMaxDeflection > 0)
             break;
@@ -248,30 +267,30 @@ void WallSolver::buildSoilSprings()
 
 void WallSolver::applyCurveRange(std::size_t upperIndex, std::size_t lowerIndex, int start)
 {
-    const PyCurve& upper = model_.curves[upperIndex];
-    const PyCurve& lower = model_.curves[lowerIndex];
-    const int end = lower.endStation;
+    const int end = model_.curves[lowerIndex].endStation;
     if (end < start)
         throw RunStop(kStationsNotInOrder);
     if (start >= n_)
         return;
     if (start == end) {   // a curve alone at its station
-        addInterpolatedSprings(upper, lower, start, start, end, 1.0);
+        addInterpolatedSprings(upperIndex, lowerIndex, start, start, end, 1.0);
         return;
     }
     // Cut at the tip; the interpolation keeps the full length.
     const int last = std::min(end, n_);
     for (int j = start; j <= last; ++j)
-        addInterpolatedSprings(upper, lower, j, start, end, 1.0);
-    addInterpolatedSprings(upper, lower, start, start, end, -0.5);
-    addInterpolatedSprings(upper, lower, last, start, end, -0.5);
+        addInterpolatedSprings(upperIndex, lowerIndex, j, start, end, 1.0);
+    addInterpolatedSprings(upperIndex, lowerIndex, start, start, end, -0.5);
+    addInterpolatedSprings(upperIndex, lowerIndex, last, start, end, -0.5);
 }
 
-void WallSolver::addInterpolatedSprings(const PyCurve& upper, const PyCurve& lower, int station, int start, int end,
-                                        double weight)
+void WallSolver::addInterpolatedSprings(std::size_t upperIndex, std::size_t lowerIndex, int station, int start,
+                                        int end, double weight)
 {
-    const CurveLine upperLine = evaluateCurve(upper, y_[station], offCurve_);
-    const CurveLine lowerLine = evaluateCurve(lower, y_[station], offCurve_);
+    const CurveLine upperLine =
+        evaluateCurve(model_.curves[upperIndex], ascending_[upperIndex], y_[station], offCurve_);
+    const CurveLine lowerLine =
+        evaluateCurve(model_.curves[lowerIndex], ascending_[lowerIndex], y_[station], offCurve_);
     const double t = end == start ? 0.0 : static_cast<double>(station - start) / (end - start);
     workingS_[station] += weight * (upperLine.spring + (lowerLine.spring - upperLine.spring) * t);
     workingQ_[station] += weight * (upperLine.intercept + (lowerLine.intercept - upperLine.intercept) * t);
@@ -389,10 +408,9 @@ int WallSolver::countChangedSinceMomentEiUpdate() const
     return count;
 }
 
-void WallSolver::writeMonitorLine(int iteration, const Counts& counts)
+IterationRecord WallSolver::iterationRecord(int iteration, const Counts& counts) const
 {
-    notes_.write(offCurve_ ? kMonitorLineOffCurve : kMonitorLine, iteration, counts.notClosed, y_[1], y_[2], y_[3],
-                 y_[4], y_[5]);
+    return {iteration, offCurve_, counts.notClosed, {y_[1], y_[2], y_[3], y_[4], y_[5]}};
 }
 
 void WallSolver::computeStationResults(Solution& solution)
@@ -473,13 +491,15 @@ void WallSolver::computeTiebackResults(Solution& solution) const
 
 }  // namespace
 
-Solution solveWall(CaseModel& model, SolverState& state, TextOutput& notes)
+Solution solveWall(CaseModel& model, SolverState& state)
 {
-    return WallSolver(model, state, notes).solve();
+    return WallSolver(model, state).solve();
 }
 
 bool isFinite(const Solution& solution)
 {
+    if (solution.notFinite)
+        return false;
     const auto finite = [](std::initializer_list<double> values) {
         return std::all_of(values.begin(), values.end(), [](double value) { return std::isfinite(value); });
     };

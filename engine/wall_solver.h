@@ -7,8 +7,8 @@
 #include "truvex/engine.h"
 
 #include "model.h"
-#include "text_output.h"
 
+#include <array>
 #include <vector>
 
 namespace truvex {
@@ -17,16 +17,31 @@ namespace truvex {
 using StationResult = StationResults;
 using TiebackResult = TiebackResults;
 
+// What one iteration leaves for the iteration monitor: whether a deflection
+// fell off its curve, how many stations have not closed, and the
+// deflections of stations 1 to 5.
+struct IterationRecord {
+    int iteration = 0;
+    bool offCurve = false;
+    int stationsNotClosed = 0;
+    std::array<double, 5> deflections{};
+};
+
 struct Solution {
     int iterations = 0;
+    // Set when an iteration gave deflections that are not finite numbers:
+    // the iterations stop there, and there are no station results.
+    bool notFinite = false;
     bool offCurve = false;
     int stationsBeyondMaxDeflection = 0;
     int stationsNotClosed = 0;
     std::vector<StationResult> stations;   // stations 0 .. n+1
     std::vector<TiebackResult> tiebacks;
+    std::vector<IterationRecord> iterationRecords;   // every iteration with finite deflections
 };
 
-// True when every result of the solution is a finite number.
+// True when the iterations ended on finite deflections and every result of
+// the solution is a finite number.
 bool isFinite(const Solution& solution);
 
 // Deflections carried from one case to the next: the moment-EI evaluation
@@ -35,9 +50,9 @@ struct SolverState {
     StationTable deflections;
 };
 
-// Solves the case in `model` (whose EI table the moment-EI ranges update),
-// writes the iteration monitor to `notes`, and leaves the final deflections
-// in `state`. Throws RunStop when a p-y range runs upwards.
-Solution solveWall(CaseModel& model, SolverState& state, TextOutput& notes);
+// Solves the case in `model` (whose EI table the moment-EI ranges update)
+// and leaves the final deflections in `state`. Throws RunStop when a p-y
+// range runs upwards.
+Solution solveWall(CaseModel& model, SolverState& state);
 
 }  // namespace truvex

@@ -3,6 +3,7 @@
 // trapezoidal diagram of anchored walls, the pressure file as the model
 // reading takes it back, and the conditions that end the run.
 #include "earth_pressure.h"
+#include "case_input.h"
 #include "model_input.h"
 #include "run_stop.h"
 #include "test_support.h"
@@ -99,7 +100,7 @@ protected:
             TextOutput plot(dir / "wall.tx5p");
             TextOutput notes(dir / "wall.tx5r");
             readControl(in, out.model->control);
-            CaseReader(in, report, plot, *out.model, dir.path(), &notes).readRest();
+            readCase(in, report, plot, *out.model, dir.path(), &notes);
         }
         out.report = test::readFile(dir / "wall.tx5o");
         out.plot = test::readFile(dir / "wall.tx5p");
@@ -110,8 +111,7 @@ protected:
     // The module's own results for a case read by `read`.
     GeneratedEarthPressure generate(CaseModel& model)
     {
-        TextOutput sink(dir / "again.tx5o");
-        return generateEarthPressure(model, sink, nullptr, dir / "again.001");
+        return generateEarthPressure(model);
     }
 
     GeneratedEarthPressure generate(const Wall& wall) { return generate(*read(wall).model); }
@@ -271,9 +271,7 @@ TEST_F(EarthPressureTest, DrySandGivesRankinePressure)
             EXPECT_NEAR(point.surcharge, 0, 1e-12);
         }
         EXPECT_NEAR(out.model->soil.excavationStress, c.gamma * c.freeHeight, 1e-9);
-        char printed[16];
-        std::snprintf(printed, sizeof printed, "%.4f", c.ka);
-        EXPECT_NE(out.report.find(std::string("          1         ") + printed), std::string::npos) << printed;
+        EXPECT_NEAR(generate(*out.model).layers.front().ka, c.ka, 5e-5);
     }
 }
 
@@ -300,9 +298,9 @@ TEST_F(EarthPressureTest, WaterTableAboveExcavation)
         ++checked;
     }
     EXPECT_EQ(checked, 61);
-    EXPECT_NE(out.report.find("ACTIVE WATER PRESSURE OF EACH LAYER"), std::string::npos);
 
     const auto result = generate(*out.model);
+    EXPECT_LT(result.waterLayer, result.excavationLayer);   // water resultants above the excavation level
     ASSERT_EQ(result.layers.size(), 3u);   // split at the water table and at the excavation level
     EXPECT_EQ(result.waterFlag, 1);
     const WorkingLayer& submerged = result.layers[1];
@@ -326,7 +324,8 @@ TEST_F(EarthPressureTest, WaterFlagBelowTheExcavationLevel)
     for (int code : {0, 1}) {
         wall.controlCode = code;
         const ReadCase out = read(wall);
-        EXPECT_EQ(out.report.find("ACTIVE WATER PRESSURE OF EACH LAYER"), std::string::npos);
+        const auto result = generate(*out.model);
+        EXPECT_GE(result.waterLayer, result.excavationLayer);   // no water resultants above the excavation level
         for (const PressurePoint& point : out.model->pressure)
             if (point.depth > 6 + 1e-9)
                 totals[code].push_back(point.total);
@@ -371,10 +370,6 @@ TEST_F(EarthPressureTest, SoftClayTensionZone)
             EXPECT_LT(point.total, 1e-8) << point.depth;
         }
     }
-    const std::string row = "    1 0.000E+00    1.50 0.000E+00    2.00 0.000E+00    2.6";
-    const std::size_t at = out.report.find(row);
-    ASSERT_NE(at, std::string::npos);
-    EXPECT_EQ(out.report.substr(at + row.size() + 1, 11), " 0.101E+02\n");   // Z3 2.6x, PA4
 }
 
 // A clay whose stress does not grow (unit weight of water below the water
@@ -393,7 +388,7 @@ TEST_F(EarthPressureTest, TensionZoneWithoutStressGrowth)
     EXPECT_DOUBLE_EQ(result.layers[0].z3, -0.00001);
     for (const PressurePoint& point : out.model->pressure)
         EXPECT_TRUE(std::isfinite(point.total) && (point.depth == 0 || point.total > 0)) << point.depth;
-    EXPECT_NE(out.report.find("     Net active pressure is negative."), std::string::npos);
+    EXPECT_LT(result.netActiveForce, kDepthTolerance);   // reported as a negative net active pressure
 }
 
 // A given coefficient in clay: no cohesion term, and total stress below
@@ -576,14 +571,12 @@ TEST_F(EarthPressureTest, TrapezoidalDiagram)
 // defined: the report says so and the triangular distribution stays.
 TEST_F(EarthPressureTest, TrapezoidWithoutUsableAnchorLevel)
 {
+    using Fallback = GeneratedEarthPressure::TrapezoidFallback;
     struct Case {
         std::vector<int> anchorStations;
-        const char* message;
+        Fallback fallback;
     };
-    const Case cases[] = {
-        {{}, "     NO ANCHOR LEVEL FOR THE TRAPEZOIDAL EARTH PRESSURE"},
-        {{15, 70}, "     AN ANCHOR LEVEL OF THE TRAPEZOIDAL EARTH PRESSURE LIES AT OR BELOW THE EXCAVATION LEVEL:"},
-    };
+    const Case cases[] = {{{}, Fallback::NoAnchorLevel}, {{15, 70}, Fallback::AnchorAtOrBelowExcavation}};
     for (const Case& c : cases) {
         Wall wall;
         wall.koutpt = 3;
@@ -592,9 +585,8 @@ TEST_F(EarthPressureTest, TrapezoidWithoutUsableAnchorLevel)
         wall.anchorStations = c.anchorStations;
         wall.layers = {{4, 10, 18, 0, 30}};
         ReadCase out = read(wall);
-        EXPECT_NE(out.report.find(c.message), std::string::npos) << c.message;
-        EXPECT_NE(out.report.find("THE TRIANGULAR DISTRIBUTION IS USED INSTEAD"), std::string::npos);
         const auto result = generate(*out.model);
+        EXPECT_EQ(result.trapezoidFallback, c.fallback);
         EXPECT_FALSE(result.trapezoidal);
         EXPECT_EQ(result.records.size(), static_cast<std::size_t>(result.count));
         const double ka = rankineKa(30);
@@ -669,6 +661,32 @@ TEST_P(EarthPressureStopTest, EndsTheRunWithItsMessage)
     if (GetParam().message.find("ERROR STOP") != std::string::npos) {
         EXPECT_NE(console.find(GetParam().message), std::string::npos) << console;
     }
+
+    // In memory the stop is the same, and nothing goes to the console.
+    testing::internal::CaptureStderr();
+    const Analysis memory = analyseProject(project(wall));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(memory.summary.status, out.summary.status);
+    EXPECT_EQ(memory.summary.message, out.summary.message);
+}
+
+// The warning of a negative net active pressure goes to the console from a
+// run through files only.
+TEST(EarthPressureConsole, NegativeNetActivePressureOnTheConsoleOfFileRunsOnly)
+{
+    Wall wall;
+    wall.freeHeight = 3;
+    wall.n = 60;
+    wall.dwb = 0;
+    wall.layers = {{1, 3, kGammaWaterSi, 20, 0}, {4, 10, 19, 0, 30}};
+    test::TempDir folder;
+    testing::internal::CaptureStderr();
+    const auto files = test::runProjectText(folder.path(), project(wall));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Net active pressure is negative.\n");
+    testing::internal::CaptureStderr();
+    const Analysis memory = analyseProject(project(wall));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(memory.summary.message, files.summary.message);
 }
 
 const std::string kStop1 =

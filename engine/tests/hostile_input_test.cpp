@@ -3,6 +3,7 @@
 // does not own (the project, previous results, files behind links) intact.
 #include "earth_pressure.h"
 #include "py_profile.h"
+#include "scratch_files.h"
 #include "test_support.h"
 #include "text_output.h"
 

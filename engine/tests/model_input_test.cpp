@@ -1,5 +1,6 @@
 // How the records of a case become station tables: the distribution rule,
 // tiebacks, restraints and earth-pressure loads.
+#include "case_input.h"
 #include "model_input.h"
 #include "run_stop.h"
 #include "station_distribution.h"
@@ -22,7 +23,7 @@ std::unique_ptr<CaseModel> readCase(const std::string& records)
     TextOutput plot;
     auto model = std::make_unique<CaseModel>();
     readControl(in, model->control);
-    CaseReader(in, report, plot, *model).readRest();
+    readCase(in, report, plot, *model);
     return model;
 }
 

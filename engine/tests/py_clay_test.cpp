@@ -62,6 +62,10 @@ TEST(SoftClay, VerySmallDeflectionsUseTheInitialModulusAndWarn)
     const double pu = 65.6;
     const double initialModulus = 0.5 * pu * std::pow(y50 / 1e-14, 2.0 / 3.0) / y50;
     EXPECT_NEAR(points[1].p, initialModulus * points[1].y, kRelative * points[1].p);
+    const SideCurve& side = generated.printed[1].excavation;
+    EXPECT_TRUE(side.unresolved[1]);
+    EXPECT_FALSE(side.unresolved[0]);   // the origin is no deflection to resolve
+    EXPECT_NEAR(side.unresolvedModulus, initialModulus, kRelative * initialModulus);
     EXPECT_NE(generated.report.find("     **** WARNING ****\n     DEFLECTION IS LESS THAN 1.0E-14.  THE PROGRAM\n"
                                     "     USED A SOIL MODULUS OF"),
               std::string::npos);
@@ -73,7 +77,7 @@ TEST(SoftClay, VerySmallDeflectionsUseTheInitialModulusAndWarn)
     const auto& scaled = generated.curves[1].excavation;
     EXPECT_NEAR(scaled[1].p, 0.5 * 65.6 * std::cbrt(0.00025 * 8), kRelative);
     EXPECT_NEAR(scaled[1].y, 8 * 0.030 * 0.00025 * 1e-15, 1e-30);
-    EXPECT_NE(generated.report.find("DEFLECTION IS LESS THAN 1.0E-14"), std::string::npos);
+    EXPECT_TRUE(generated.printed[1].excavation.unresolved[1]);
 }
 
 TEST(StiffClayWithFreeWater, AsAndAcTables)

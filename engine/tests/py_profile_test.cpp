@@ -2,8 +2,10 @@
 // strength profiles with their lookups, the multipliers, the curve file and
 // the curve table the model reading builds from it, and the soil data that
 // cannot give curves.
+#include "case_input.h"
 #include "model_input.h"
 #include "py_test_support.h"
+#include "scratch_files.h"
 
 #include <gtest/gtest.h>
 
@@ -276,7 +278,7 @@ std::unique_ptr<CaseModel> readCase(const std::string& records, const std::files
         TextOutput report(folder / "report.txt");
         TextOutput plotFile(folder / "plot.txt");
         readControl(in, model->control);
-        CaseReader(in, report, plotFile, *model, folder).readRest();
+        readCase(in, report, plotFile, *model, folder);
     }
     *plot = test::readFile(folder / "plot.txt");
     return model;

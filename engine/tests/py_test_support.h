@@ -3,7 +3,9 @@
 #pragma once
 
 #include "py_profile.h"
+#include "py_report.h"
 #include "run_stop.h"
+#include "scratch_files.h"
 #include "test_support.h"
 
 #include <memory>
@@ -89,6 +91,7 @@ inline std::unique_ptr<CaseModel> wallModel(const WallSetup& setup, std::vector<
 
 struct Generation {
     std::vector<GeneratedPyCurve> curves;
+    std::vector<PrintedPyCurve> printed;   // the values the report prints
     std::string report;
     std::string curveFile;
 };
@@ -99,8 +102,12 @@ inline Generation generate(const CaseModel& model, const std::vector<UserPyCurve
     Generation result;
     {
         TextOutput report(folder / "report.txt");
-        result.curves = generatePyCurves(model, userCurves, folder / kCurveFileName, report);
+        const GeneratedPyCurves generated = generatePyCurves(model, userCurves);
+        writePyCurveSections(report, generated);
+        result.curves = generated.curves;
+        result.printed = generated.printed;
     }
+    writeCurveFile(folder / kCurveFileName, userCurves, result.curves);
     result.report = readFile(folder / "report.txt");
     result.curveFile = readFile(folder / kCurveFileName);
     return result;

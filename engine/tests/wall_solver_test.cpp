@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -67,56 +68,20 @@ PyCurve linearCurve(int station, int continued, double spring)
 
 struct SolvedCase {
     Solution solution;
-    std::vector<std::string> notes;   // lines of the run-notes file
     SolverState state;
 };
 
-std::filesystem::path notesPath()
-{
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("truvex_wall_solver_") + info->test_suite_name() + "_" + info->name() + ".txt";
-    for (char& c : name) {
-        if (c == '/')
-            c = '_';
-    }
-    return std::filesystem::temp_directory_path() / name;
-}
-
 SolvedCase solve(CaseModel& model, const SolverState& initial = {})
 {
-    const std::filesystem::path path = notesPath();
     SolvedCase result;
     result.state = initial;
-    {
-        TextOutput notes(path);
-        result.solution = solveWall(model, result.state, notes);
-    }
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);)
-        result.notes.push_back(line);
-    in.close();
-    std::filesystem::remove(path);
+    result.solution = solveWall(model, result.state);
     return result;
 }
 
 const StationResult& at(const Solution& solution, int station)
 {
     return solution.stations.at(static_cast<std::size_t>(station));
-}
-
-// Monitor lines follow the five header lines, one per iteration.
-constexpr std::size_t kMonitorHeaderLines = 5;
-
-// The monitor line up to its deflections: (3X, I4, 7X, 'NO', 7X, I4, 2X) or
-// (3X, I4, 7X, 'YES', 6X, I4, 2X).
-std::string monitorPrefix(int iteration, const std::string& flag, int notClosed)
-{
-    auto field = [](int value) {
-        std::string text = std::to_string(value);
-        return std::string(4 - text.size(), ' ') + text;
-    };
-    return "   " + field(iteration) + std::string(7, ' ') + flag + std::string(flag == "NO" ? 7 : 6, ' ') +
-           field(notClosed) + "  ";
 }
 
 // ---------------------------------------------------------------------------
@@ -213,9 +178,9 @@ TEST(WallSolverClosedForm, BeamOnLinearSpringsMatchesHetenyiAndIsInEquilibrium)
 }
 
 // ---------------------------------------------------------------------------
-// Iteration control and the run-notes monitor.
+// Iteration control and the records of the iteration monitor.
 
-TEST(WallSolverIteration, MonitorHeaderAndLinesOfALinearCase)
+TEST(WallSolverIteration, RecordsOfALinearCase)
 {
     CaseModel model = makeBeam(20, 1.0, 1e4);
     for (int j = 0; j <= 20; ++j)
@@ -224,27 +189,22 @@ TEST(WallSolverIteration, MonitorHeaderAndLinesOfALinearCase)
 
     const SolvedCase run = solve(model);
 
-    ASSERT_EQ(run.notes.size(), kMonitorHeaderLines + 2);
-    EXPECT_EQ(run.notes[0], "");
-    EXPECT_EQ(run.notes[1], "");
-    EXPECT_EQ(run.notes[2], "");
-    EXPECT_EQ(run.notes[3], "     ITERATION MONITOR DATA");
-    EXPECT_EQ(run.notes[4], "     ----------------------");
+    const std::vector<IterationRecord>& records = run.solution.iterationRecords;
+    ASSERT_EQ(records.size(), 2u);
 
     // Iteration 1 starts from zero deflections: every station that moved
     // counts as not closed.
     int moved = 0;
     for (const StationResult& station : run.solution.stations)
         moved += station.station <= 20 && std::abs(station.deflection) > 1e-9 ? 1 : 0;
-    EXPECT_EQ(run.notes[kMonitorHeaderLines].substr(0, 29), monitorPrefix(1, "NO", moved));
-    const std::string& second = run.notes[kMonitorHeaderLines + 1];
-    EXPECT_EQ(second.substr(0, 29), monitorPrefix(2, "NO", 0));
-    ASSERT_EQ(second.size(), 79u);
-    for (int station = 1; station <= 5; ++station) {
-        const double printed = std::strtod(second.substr(29 + 10 * (station - 1), 10).c_str(), nullptr);
-        const double y = at(run.solution, station).deflection;
-        EXPECT_NEAR(printed, y, 1e-3 * std::abs(y)) << "station " << station;
-    }
+    EXPECT_EQ(records[0].iteration, 1);
+    EXPECT_EQ(records[0].stationsNotClosed, moved);
+    EXPECT_FALSE(records[0].offCurve);
+    EXPECT_EQ(records[1].iteration, 2);
+    EXPECT_EQ(records[1].stationsNotClosed, 0);
+    for (int station = 1; station <= 5; ++station)
+        EXPECT_EQ(records[1].deflections[static_cast<std::size_t>(station - 1)], at(run.solution, station).deflection)
+            << "station " << station;
 }
 
 TEST(WallSolverIteration, MaximumDeflectionStopsAtFirstIteration)
@@ -264,7 +224,23 @@ TEST(WallSolverIteration, MaximumDeflectionStopsAtFirstIteration)
     EXPECT_LT(beyond, n + 1);
     EXPECT_EQ(run.solution.iterations, 1);
     EXPECT_EQ(run.solution.stationsBeyondMaxDeflection, beyond);
-    EXPECT_EQ(run.notes.size(), kMonitorHeaderLines + 1);
+    EXPECT_EQ(run.solution.iterationRecords.size(), 1u);
+}
+
+// A load that is no finite number gives deflections that are none: the
+// iterations stop at once and leave no record and no results.
+TEST(WallSolverIteration, NonFiniteDeflectionsStopTheIterations)
+{
+    CaseModel model = makeBeam(10, 1.0, 1e4);
+    addSpecified(model, 3, 10, 0.0, 0.0);
+    model.q[2] = std::numeric_limits<double>::infinity();
+
+    const SolvedCase run = solve(model);
+
+    EXPECT_TRUE(run.solution.notFinite);
+    EXPECT_FALSE(isFinite(run.solution));
+    EXPECT_TRUE(run.solution.iterationRecords.empty());
+    EXPECT_TRUE(run.solution.stations.empty());
 }
 
 TEST(WallSolverIteration, StopsAfterOneHundredIterationsWithoutClosure)
@@ -280,8 +256,8 @@ TEST(WallSolverIteration, StopsAfterOneHundredIterationsWithoutClosure)
 
     EXPECT_EQ(run.solution.iterations, 100);
     EXPECT_EQ(run.solution.stationsNotClosed, n + 1);
-    EXPECT_EQ(run.notes.size(), kMonitorHeaderLines + 100);
-    EXPECT_EQ(run.notes.back().substr(0, 7), "    100");
+    ASSERT_EQ(run.solution.iterationRecords.size(), 100u);
+    EXPECT_EQ(run.solution.iterationRecords.back().iteration, 100);
 }
 
 TEST(WallSolverIteration, FinalDeflectionsAreLeftInTheState)
@@ -476,7 +452,7 @@ struct OffCurveCase {
     std::vector<CurvePoint> points;
     double tipLoad;
     double spring, intercept;   // of the segment the final deflection uses
-    const char* firstFlag;      // monitor of iteration 1
+    bool firstOffCurve;         // in iteration 1
     bool offCurve;              // at the end
     friend void PrintTo(const OffCurveCase& param, std::ostream* out) { *out << param.name; }
 };
@@ -504,21 +480,22 @@ TEST_P(WallSolverOffCurve, UsesTheSegmentAndFlagsDeflectionsOutsideTheCurve)
                 1e-9 * std::abs(param.tipLoad));
     EXPECT_EQ(run.solution.offCurve, param.offCurve);
     EXPECT_EQ(run.solution.stationsNotClosed, 0);
-    ASSERT_GE(run.notes.size(), kMonitorHeaderLines + 2);
-    EXPECT_EQ(run.notes[kMonitorHeaderLines].substr(14, 3), param.firstFlag);
-    EXPECT_EQ(run.notes.back().substr(14, 3), param.offCurve ? "YES" : "NO ");
+    const std::vector<IterationRecord>& records = run.solution.iterationRecords;
+    ASSERT_GE(records.size(), 2u);
+    EXPECT_EQ(records.front().offCurve, param.firstOffCurve);
+    EXPECT_EQ(records.back().offCurve, param.offCurve);
 }
 
 const std::vector<CurvePoint> kThreePoints = {{0.0, 0.0}, {1.0, -10.0}, {2.0, -15.0}};
 
 INSTANTIATE_TEST_SUITE_P(
     Curves, WallSolverOffCurve,
-    ::testing::Values(OffCurveCase{"OnTheCurve", kThreePoints, 20.0, 10.0, 0.0, "NO ", false},
-                      OffCurveCase{"BeyondTheLastPoint", kThreePoints, 200.0, 5.0, -5.0, "NO ", true},
-                      OffCurveCase{"BelowTheFirstPoint", kThreePoints, -200.0, 10.0, 0.0, "NO ", true},
+    ::testing::Values(OffCurveCase{"OnTheCurve", kThreePoints, 20.0, 10.0, 0.0, false, false},
+                      OffCurveCase{"BeyondTheLastPoint", kThreePoints, 200.0, 5.0, -5.0, false, true},
+                      OffCurveCase{"BelowTheFirstPoint", kThreePoints, -200.0, 10.0, 0.0, false, true},
                       OffCurveCase{"VerticalLastSegment", {{0.0, 0.0}, {1.0, -10.0}, {1.0, -12.0}}, 200.0, 0.0,
-                                   0.0, "NO ", true},
-                      OffCurveCase{"TwoPointsAlwaysOff", {{0.0, 0.0}, {1.0, -10.0}}, 20.0, 10.0, 0.0, "YES",
+                                   0.0, false, true},
+                      OffCurveCase{"TwoPointsAlwaysOff", {{0.0, 0.0}, {1.0, -10.0}}, 20.0, 10.0, 0.0, true,
                                    true}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,14 +1,17 @@
 // The Truvex analysis engine as a C++ library: analyse one project file and
-// write its report, plot-data and run-notes files.
+// write its report, plot-data and run-notes files (runProject), or analyse
+// a project's text in memory and make only the outputs asked for
+// (analyseProject).
 //
 // The shared library exports only the C entry ITRUVEX/_ITRUVEX, which reads
 // the hand-off file "NAMES.dat" and calls runProject. Programs that link the
-// engine directly (truvex-run, the tests) call runProject themselves.
+// engine directly (truvex-run, the tests) call these functions themselves.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace truvex {
@@ -96,6 +99,35 @@ struct RunSummary {
 // read gives a report that says why (and a plot-data file without
 // results). A file error also goes to standard error.
 RunSummary runProject(const RunRequest& request) noexcept;
+
+// What an analysis in memory makes besides its results. By default
+// nothing: no file is opened or created and no text is composed. Any of the
+// three texts may be asked for, each the very text its file would hold; or
+// the files themselves, written as runProject writes them (the outputs that
+// `request` names and the scratch files in its working folder).
+struct AnalysisOptions {
+    bool reportText = false;
+    bool plotDataText = false;
+    bool runNotesText = false;
+    bool files = false;
+    // The file names the report's header shows (and, with `files`, the
+    // places of the outputs), the version text and the user lines.
+    RunRequest request;
+};
+
+struct Analysis {
+    RunSummary summary;
+    std::string reportText;     // each text only when asked for
+    std::string plotDataText;
+    std::string runNotesText;
+};
+
+// Analyses the project given as the text of its file. Never throws; every
+// outcome is in the summary, whose messages are those a run of the same
+// text from a file gives. Without files nothing goes to standard error.
+// Analyses with no files may run at once on any number of threads: each
+// holds all its state.
+Analysis analyseProject(std::string_view projectText, const AnalysisOptions& options = {}) noexcept;
 
 // The same project paths as the front end derives them: the project path
 // with its extension replaced by ".tx5o", ".tx5p" and ".tx5r".
