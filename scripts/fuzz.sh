@@ -5,7 +5,9 @@
 # examples, or the golden plot data and seeds with large counts for the
 # plot-data reader, which runs under tighter memory limits. Any finding
 # (crash, sanitizer report, leak, timeout) fails the script and leaves its
-# input in build-fuzz/findings/. The targets' own output (stdout) is closed.
+# input in build-fuzz/findings/. The targets' own output (stdout, and the
+# engine's console lines on stderr) is closed; libFuzzer and the sanitizers
+# report on a copy of stderr that they keep.
 # CI runs it as a step of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,6 +37,6 @@ for target in "${targets[@]}"; do
   limits=(-rss_limit_mb=2048)
   [ "$target" = fuzz_plot_reader ] && limits=(-rss_limit_mb=768 -malloc_limit_mb=64)
   echo "=== $target: ${seconds} s ==="
-  "$build/bin/$target" -max_total_time="$seconds" -timeout=10 "${limits[@]}" -close_fd_mask=1 \
+  "$build/bin/$target" -max_total_time="$seconds" -timeout=10 "${limits[@]}" -close_fd_mask=3 \
     -artifact_prefix="$build/findings/$target-" "$corpus"
 done
