@@ -16,16 +16,6 @@
 namespace truvex {
 namespace {
 
-std::vector<std::string> exampleNames()
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(TRUVEX_EXAMPLES_DIR))
-        if (entry.path().extension() == ".tx5d")
-            names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::string exampleText(const std::string& name)
 {
     return test::readFile(std::filesystem::path(TRUVEX_EXAMPLES_DIR) / (name + ".tx5d"));
@@ -150,7 +140,7 @@ TEST_P(ThreeWays, OneAnswer)
         EXPECT_EQ(printedStationValues(bare.summary.cases[c]), plotted[c]) << "case " << c + 1;
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, ThreeWays, testing::ValuesIn(exampleNames()),
+INSTANTIATE_TEST_SUITE_P(Examples, ThreeWays, testing::ValuesIn(test::exampleNames()),
                          [](const testing::TestParamInfo<std::string>& info) {
                              std::string name = info.param;
                              for (char& c : name)
@@ -199,7 +189,7 @@ TEST(AnalysisInMemory, FilesAsARunWritesThem)
 TEST(AnalysisInMemory, DamagedProjectsStopAsThroughFiles)
 {
     std::vector<std::string> texts;
-    for (const std::string& name : exampleNames()) {
+    for (const std::string& name : test::exampleNames()) {
         const std::string text = exampleText(name);
         for (std::size_t part = 1; part < 7; ++part)
             texts.push_back(text.substr(0, text.size() * part / 7));

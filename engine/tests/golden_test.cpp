@@ -12,16 +12,6 @@
 namespace truvex {
 namespace {
 
-std::vector<std::string> exampleNames()
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(TRUVEX_EXAMPLES_DIR))
-        if (entry.path().extension() == ".tx5d")
-            names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class GoldenTest : public testing::TestWithParam<std::string> {};
 
 TEST_P(GoldenTest, OutputMatchesGoldenFiles)
@@ -58,7 +48,7 @@ TEST_P(GoldenTest, OutputMatchesGoldenFiles)
     std::filesystem::remove_all(folder);
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, GoldenTest, testing::ValuesIn(exampleNames()),
+INSTANTIATE_TEST_SUITE_P(Examples, GoldenTest, testing::ValuesIn(test::exampleNames()),
                          [](const testing::TestParamInfo<std::string>& info) {
                              std::string name = info.param;
                              for (char& c : name)

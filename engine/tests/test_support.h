@@ -4,12 +4,14 @@
 
 #include "truvex/engine.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace truvex::test {
 
@@ -48,6 +50,18 @@ inline std::string readFile(const std::filesystem::path& path)
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+// The names of the bundled example projects, without their extension, in
+// order.
+inline std::vector<std::string> exampleNames()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(TRUVEX_EXAMPLES_DIR))
+        if (entry.path().extension() == ".tx5d")
+            names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // The one line of a report that changes from run to run.
