@@ -49,14 +49,12 @@ double continuousWallResistance(double cohesion, double unitWeight, double z, do
 }
 
 // What every clay curve needs at its depth X: the properties at X, used for
-// both sides, and the multipliers at H + X.
+// both sides.
 struct ClayCurveData {
     double x = 0;
     double cohesion = 0;
     double unitWeight = 0;   // average effective unit weight down to X
     double e50 = 0;
-    double pMultiplier = 1;
-    double yMultiplier = 1;
     double p0 = 0;
 };
 
@@ -70,9 +68,6 @@ ClayCurveData clayCurveData(const PyGeneration& generation, const PyLayer& layer
     data.e50 = profile.e50(x);
     if (!(data.e50 > 0))
         stopForLayer(layer, "E50 MUST BE GREATER THAN ZERO TO GENERATE THE P-Y CURVES OF A CLAY");
-    const double depth = profile.freeHeight() + x;
-    data.pMultiplier = profile.pMultiplier(depth);
-    data.yMultiplier = profile.yMultiplier(depth);
     data.p0 = clayOffset(profile.width(), generation.excavationStress(), data.cohesion);
     return data;
 }
@@ -111,30 +106,18 @@ namespace {
 
 // What every clay type keeps for the curve loop: the generation, the layer
 // and the data of the current curve depth.
-class ClayCurves : public SoilCurveType {
+class ClayCurves : public LayerCurves {
 public:
-    ClayCurves(PyGeneration& generation, int layerIndex)
-        : generation_(generation), profile_(generation.profile()), layerIndex_(layerIndex),
-          layer_(profile_.layers()[static_cast<std::size_t>(layerIndex)]), b_(profile_.width())
-    {
-    }
+    ClayCurves(PyGeneration& generation, int layerIndex) : LayerCurves(generation, layerIndex) {}
 
 protected:
-    // A side with the depth's multipliers and the parameter heading.
-    SideCurve sideWith(std::vector<ParameterColumn> parameters) const
+    // The values of the curve at depth X below the excavation.
+    void setDepth(double x)
     {
-        SideCurve curve;
-        curve.pMultiplier = d_.pMultiplier;
-        curve.yMultiplier = d_.yMultiplier;
-        curve.parameters = std::move(parameters);
-        return curve;
+        d_ = clayCurveData(generation_, layer_, x);
+        setMultipliers(x);
     }
 
-    PyGeneration& generation_;
-    const PyProfile& profile_;
-    const int layerIndex_;
-    const PyLayer& layer_;
-    const double b_;
     ClayCurveData d_;
 };
 
@@ -144,7 +127,7 @@ public:
 
     void prepareDepth(int curve, double x) override
     {
-        d_ = clayCurveData(generation_, layer_, x);
+        setDepth(x);
         if (curve == 0 && layerIndex_ > 0)
             equivalentDepth_ = softClayEquivalentDepth(generation_.resistanceAbove(layerIndex_), d_.cohesion,
                                                        d_.unitWeight, b_);
@@ -177,7 +160,7 @@ public:
                 p = initialModulus * y;
             else if (y <= 8 * y50)
                 p = 0.5 * pu * std::cbrt(y / y50);
-            curve.points[i] = transformedPoint(side, y, p, d_.pMultiplier, d_.yMultiplier, d_.p0);
+            curve.points[i] = transformedPoint(side, y, p, pMultiplier_, yMultiplier_, d_.p0);
             curve.unresolved[i] = i > 0 && curve.points[i].y < kSmallestDeflection;
         }
         return curve;
@@ -229,7 +212,7 @@ public:
 
     void prepareDepth(int curve, double x) override
     {
-        d_ = clayCurveData(generation_, layer_, x);
+        setDepth(x);
         averageCohesion_ = d_.cohesion;
         if (layerIndex_ == 0) {
             averageCohesion_ = profile_.averageStrength(x);
@@ -285,7 +268,7 @@ public:
             else
                 p = peak - 0.75 * pc * as;
             p = std::min(p, es * y);
-            curve.points[i] = transformedPoint(side, y, p, d_.pMultiplier, d_.yMultiplier, d_.p0);
+            curve.points[i] = transformedPoint(side, y, p, pMultiplier_, yMultiplier_, d_.p0);
         }
         return curve;
     }
@@ -335,7 +318,7 @@ public:
 
     void prepareDepth(int, double x) override
     {
-        d_ = clayCurveData(generation_, layer_, x);
+        setDepth(x);
         averageCohesion_ = profile_.averageStrength(x);
     }
 
@@ -360,7 +343,7 @@ public:
             const double y = i < kPointsPerSide - 2 ? 16 * y50 * kWelchReeseFractions[i]
                                                     : (18 + 2 * (i - (kPointsPerSide - 2))) * y50;
             const double p = y <= 16 * y50 ? 0.5 * pu * std::pow(y / y50, 0.25) : pu;
-            curve.points[i] = transformedPoint(side, y, p, d_.pMultiplier, d_.yMultiplier, d_.p0);
+            curve.points[i] = transformedPoint(side, y, p, pMultiplier_, yMultiplier_, d_.p0);
         }
         return curve;
     }

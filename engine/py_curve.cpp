@@ -62,6 +62,28 @@ void PyGeneration::addCurve(int layer, double x, SideCurve excavation, SideCurve
     printed_.push_back({x, std::move(excavation), std::move(backfill)});
 }
 
+LayerCurves::LayerCurves(PyGeneration& generation, int layerIndex)
+    : generation_(generation), profile_(generation.profile()), layerIndex_(layerIndex),
+      layer_(profile_.layers()[static_cast<std::size_t>(layerIndex)]), b_(profile_.width())
+{
+}
+
+void LayerCurves::setMultipliers(double x)
+{
+    const double depth = profile_.freeHeight() + x;
+    pMultiplier_ = profile_.pMultiplier(depth);
+    yMultiplier_ = profile_.yMultiplier(depth);
+}
+
+SideCurve LayerCurves::sideWith(std::vector<ParameterColumn> parameters) const
+{
+    SideCurve curve;
+    curve.pMultiplier = pMultiplier_;
+    curve.yMultiplier = yMultiplier_;
+    curve.parameters = std::move(parameters);
+    return curve;
+}
+
 CurvePoint transformedPoint(CurveSide side, double y, double p, double pMultiplier, double yMultiplier, double p0)
 {
     return {y * yMultiplier, side == CurveSide::Excavation ? pMultiplier * p - p0 : pMultiplier * p + p0};

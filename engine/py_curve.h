@@ -123,6 +123,27 @@ private:
     std::vector<PrintedPyCurve> printed_;
 };
 
+// What every soil type keeps for the curve loop: the generation, its layer
+// and the p and y multipliers of the current curve depth.
+class LayerCurves : public SoilCurveType {
+protected:
+    LayerCurves(PyGeneration& generation, int layerIndex);
+
+    // The multipliers at H + X, X the curve's depth below the excavation.
+    void setMultipliers(double x);
+
+    // A side with the depth's multipliers and the parameter heading.
+    SideCurve sideWith(std::vector<ParameterColumn> parameters) const;
+
+    PyGeneration& generation_;
+    const PyProfile& profile_;
+    const int layerIndex_;
+    const PyLayer& layer_;
+    const double b_;
+    double pMultiplier_ = 1;
+    double yMultiplier_ = 1;
+};
+
 // The common transformation of a point: the y-multiplier on y, the
 // p-multiplier on p, and the offset p0 taken off on the excavation side and
 // added on the backfill side.

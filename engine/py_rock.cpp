@@ -32,13 +32,9 @@ constexpr std::array<double, kPointsPerSide> kWeakRockFractions = {
 
 // What both rock types keep for the curve loop. Rock builds up no
 // resistance for the layers below it.
-class RockCurves : public SoilCurveType {
+class RockCurves : public LayerCurves {
 public:
-    RockCurves(PyGeneration& generation, int layerIndex)
-        : generation_(generation), profile_(generation.profile()), layerIndex_(layerIndex),
-          layer_(profile_.layers()[static_cast<std::size_t>(layerIndex)]), b_(profile_.width())
-    {
-    }
+    RockCurves(PyGeneration& generation, int layerIndex) : LayerCurves(generation, layerIndex) {}
 
     double resistanceGrowth(int, double) override { return 0.0; }
 
@@ -47,29 +43,10 @@ protected:
     void setDepthValues(double x)
     {
         gamma_ = profile_.averageUnitWeight(x);
-        const double depth = profile_.freeHeight() + x;
-        pMultiplier_ = profile_.pMultiplier(depth);
-        yMultiplier_ = profile_.yMultiplier(depth);
+        setMultipliers(x);
     }
 
-    // A side with the depth's multipliers and the parameter heading.
-    SideCurve sideWith(std::vector<ParameterColumn> parameters) const
-    {
-        SideCurve curve;
-        curve.pMultiplier = pMultiplier_;
-        curve.yMultiplier = yMultiplier_;
-        curve.parameters = std::move(parameters);
-        return curve;
-    }
-
-    PyGeneration& generation_;
-    const PyProfile& profile_;
-    const int layerIndex_;
-    const PyLayer& layer_;
-    const double b_;
     double gamma_ = 0;
-    double pMultiplier_ = 1;
-    double yMultiplier_ = 1;
 };
 
 class StrongRockCurves : public RockCurves {

@@ -227,13 +227,9 @@ double frictionLayerGrowth(const PyLayer& layer, int curve, double x, double pre
 
 // What sand and silt keep for the curve loop: the generation, the layer,
 // the values of the current curve depth and the resistance built up.
-class FrictionCurves : public SoilCurveType {
+class FrictionCurves : public LayerCurves {
 public:
-    FrictionCurves(PyGeneration& generation, int layerIndex)
-        : generation_(generation), profile_(generation.profile()), layerIndex_(layerIndex),
-          layer_(profile_.layers()[static_cast<std::size_t>(layerIndex)]), b_(profile_.width())
-    {
-    }
+    FrictionCurves(PyGeneration& generation, int layerIndex) : LayerCurves(generation, layerIndex) {}
 
     double resistanceGrowth(int curve, double x) override
     {
@@ -244,34 +240,9 @@ public:
     }
 
 protected:
-    // A side with the depth's multipliers and the parameter heading.
-    SideCurve sideWith(std::vector<ParameterColumn> parameters) const
-    {
-        SideCurve curve;
-        curve.pMultiplier = pMultiplier_;
-        curve.yMultiplier = yMultiplier_;
-        curve.parameters = std::move(parameters);
-        return curve;
-    }
-
-    // The multipliers at H + X.
-    void setMultipliers(double x)
-    {
-        const double depth = profile_.freeHeight() + x;
-        pMultiplier_ = profile_.pMultiplier(depth);
-        yMultiplier_ = profile_.yMultiplier(depth);
-    }
-
-    PyGeneration& generation_;
-    const PyProfile& profile_;
-    const int layerIndex_;
-    const PyLayer& layer_;
-    const double b_;
     double phi_ = 0;
     double gamma_ = 0;
     FrictionTerms terms_;
-    double pMultiplier_ = 1;
-    double yMultiplier_ = 1;
     double p0_ = 0;
     double equivalentDepth_ = 0;
     double ultimateAtExcavation_ = 0;
