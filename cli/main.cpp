@@ -6,8 +6,8 @@
 #include "json_results.h"
 #include "parallel.h"
 #include "run_plan.h"
-#include "stop_signals.h"
 #include "sweep.h"
+#include "platform/StopSignals.h"
 #include "platform/TemporaryFolder.h"
 
 #ifdef TRUVEX_WITH_PLOT

@@ -2,8 +2,8 @@
 
 #include "parallel.h"
 #include "result_figures.h"
-#include "stop_signals.h"
 #include "platform/AtomicOutputFile.h"
+#include "platform/StopSignals.h"
 
 #include "truvex/engine.h"
 

@@ -59,6 +59,18 @@ std::error_code ReplaceWith(const std::filesystem::path& from, const std::filesy
 // the caller last looked.
 std::error_code MoveToFreeName(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// Has each polite request to stop (SIGINT, SIGTERM, SIGHUP; on Windows
+// Ctrl+C, Ctrl+Break, the console closed) call NoteStopRequest with its
+// signal's number instead of ending the process; requests ignored from the
+// start stay ignored. Output to a closed pipe then fails quietly instead of
+// ending the process.
+void CatchStopRequests();
+// Notes the first request to stop; safe inside a signal handler. Defined
+// once for both systems (StopSignals.cpp).
+void NoteStopRequest(int signal);
+// "SIGTERM" and the like.
+std::string StopRequestName(int signal);
+
 // Why a library could not be loaded.
 enum class LibraryFailure { None, NotFound, Unresolved, Other };
 

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 
 namespace truvex::system {
@@ -126,6 +127,43 @@ std::error_code MoveToFreeName(const std::filesystem::path& from, const std::fil
         return lastError();
     ::unlink(from.c_str());
     return {};
+}
+
+namespace {
+
+extern "C" void noteStop(int signal) { NoteStopRequest(signal); }
+
+}  // namespace
+
+void CatchStopRequests()
+{
+    struct sigaction action {};
+    action.sa_handler = noteStop;
+    sigemptyset(&action.sa_mask);
+    // Interrupted system calls go on: the work finishes as it would have.
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        // A signal ignored from the start (nohup, a background job) stays
+        // ignored.
+        struct sigaction inherited {};
+        if (::sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)
+            continue;
+        ::sigaction(signal, &action, nullptr);
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+std::string StopRequestName(int signal)
+{
+    switch (signal) {
+    case SIGINT:
+        return "SIGINT";
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGHUP:
+        return "SIGHUP";
+    }
+    return "signal " + std::to_string(signal);
 }
 
 void* OpenLibrary(const std::string& fileName, LibraryFailure& failure)

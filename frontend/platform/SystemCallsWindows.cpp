@@ -6,6 +6,7 @@
 
 #include "SystemCalls.h"
 
+#include <csignal>
 #include <io.h>
 
 namespace truvex::system {
@@ -129,6 +130,40 @@ std::error_code MoveToFreeName(const std::filesystem::path& from, const std::fil
     if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS)
         return std::make_error_code(std::errc::file_exists);
     return {static_cast<int>(code), std::system_category()};
+}
+
+namespace {
+
+BOOL WINAPI noteStop(DWORD event)
+{
+    switch (event) {
+    case CTRL_C_EVENT:
+        NoteStopRequest(SIGINT);
+        return TRUE;
+    case CTRL_BREAK_EVENT:
+    case CTRL_CLOSE_EVENT:
+        NoteStopRequest(SIGTERM);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+// A console started with Ctrl+C disabled (start /b) keeps it disabled: the
+// handler is then never called for it. Windows has no SIGPIPE: a write to
+// a closed pipe already fails with an error.
+void CatchStopRequests() { ::SetConsoleCtrlHandler(noteStop, TRUE); }
+
+std::string StopRequestName(int signal)
+{
+    switch (signal) {
+    case SIGINT:
+        return "SIGINT";
+    case SIGTERM:
+        return "SIGTERM";
+    }
+    return "signal " + std::to_string(signal);
 }
 
 void* OpenLibrary(const std::string& fileName, LibraryFailure& failure)
