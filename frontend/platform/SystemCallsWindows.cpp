@@ -1,7 +1,11 @@
 // The platform layer's system calls on Windows, through the wide-character
 // API so that any file name the user can give reaches the system whole.
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
+#endif
 #include <windows.h>
 
 #include "SystemCalls.h"
