@@ -2,8 +2,8 @@
 
 #include "parallel.h"
 #include "result_figures.h"
-#include "stop_signals.h"
-#include "temporary_files.h"
+#include "platform/AtomicOutputFile.h"
+#include "platform/StopSignals.h"
 
 #include "truvex/engine.h"
 
@@ -448,7 +448,7 @@ int sweepMain(const std::vector<std::string>& arguments, std::ostream& out, std:
 {
     SweepCommand command;
     ProjectText project;
-    std::optional<PendingFile> table;
+    std::optional<AtomicOutputFile> table;
     try {
         command = parseCommand(arguments);
         project = ProjectText::read(command.project);
@@ -457,9 +457,8 @@ int sweepMain(const std::vector<std::string>& arguments, std::ostream& out, std:
             sweepVariant(project, command.axes, valuesOfRun(command.axes, run));
         // So is the table's place: a missing folder or a name the system
         // refuses is told now, not after all the runs.
-        removeStaleTemporaries(command.output);
         try {
-            table.emplace(command.output, PendingFile::Target::New);
+            table.emplace(command.output, TExistingFile::Keep);
         } catch (const std::runtime_error& error) {
             badSweep(std::string("truvex-run: ") + error.what() + "; name another table with --output");
         }
@@ -496,7 +495,9 @@ int sweepMain(const std::vector<std::string>& arguments, std::ostream& out, std:
         return 128 + signal;
     }
     try {
-        table->commit(csvTable(command.axes, rows));
+        const std::string text = csvTable(command.axes, rows);
+        table->Write(text.data(), text.size());
+        table->Commit();
     } catch (const std::exception& error) {
         err << "truvex-run: " << error.what() << "\n";
         return 1;

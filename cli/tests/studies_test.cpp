@@ -1,8 +1,8 @@
 // The in-memory results, their JSON document and the parameter sweeps,
 // checked against the report and plot-data files of the same runs.
 #include "json_results.h"
+#include "platform/TemporaryFolder.h"
 #include "project_text.h"
-#include "scratch_folder.h"
 #include "sweep.h"
 
 #include "layout_format.h"
@@ -99,11 +99,11 @@ class ExampleJson : public testing::TestWithParam<std::string> {};
 
 TEST_P(ExampleJson, EqualsTheReportTableAndThePlotData)
 {
-    const ScratchFolder folder;
-    const std::filesystem::path project = folder.path() / GetParam();
+    const TTemporaryFolder folder;
+    const std::filesystem::path project = folder.Path() / GetParam();
     std::filesystem::copy_file(kExamples / GetParam(), project);
     RunRequest request = requestForProject(project);
-    request.workDir = folder.path();
+    request.workDir = folder.Path();
     const RunSummary summary = runProject(request);
     ASSERT_EQ(summary.status, RunSummary::Status::Completed) << summary.message;
 
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, ExampleJson, testing::ValuesIn(exampleNames()
 
 TEST(CaseKinds, NameTheShortTermLongTermAndStageCases)
 {
-    const ScratchFolder folder;
+    const TTemporaryFolder folder;
     const std::pair<const char*, std::vector<std::string>> projects[] = {
         {"trench-wall-long-term-si.tx5d", {"short-term", "long-term"}},
         {"basement-three-stages-si.tx5d", {"stage", "stage", "stage"}},
@@ -186,10 +186,10 @@ TEST(CaseKinds, NameTheShortTermLongTermAndStageCases)
     };
     for (const auto& [name, kinds] : projects) {
         RunRequest request = requestForProject(kExamples / name);
-        request.reportFile = folder.path() / "r.tx5o";
-        request.plotFile = folder.path() / "r.tx5p";
-        request.notesFile = folder.path() / "r.tx5r";
-        request.workDir = folder.path();
+        request.reportFile = folder.Path() / "r.tx5o";
+        request.plotFile = folder.Path() / "r.tx5p";
+        request.notesFile = folder.Path() / "r.tx5r";
+        request.workDir = folder.Path();
         const RunSummary summary = runProject(request);
         std::vector<std::string> found;
         for (const CaseResults& results : summary.cases)
@@ -215,9 +215,9 @@ struct SweepRun {
     nlohmann::json rows;   // one object per row, every field a string
 };
 
-SweepRun runSweep(const ScratchFolder& folder, std::vector<std::string> arguments)
+SweepRun runSweep(const TTemporaryFolder& folder, std::vector<std::string> arguments)
 {
-    const std::filesystem::path csv = folder.path() / "table.csv";
+    const std::filesystem::path csv = folder.Path() / "table.csv";
     arguments.insert(arguments.end(), {"--output", csv.string()});
     std::ostringstream out, err;
     SweepRun run;
@@ -251,7 +251,7 @@ TEST(Sweep, ShorterEmbedmentGivesLargerHeadDeflection)
 {
     // 24 increments of 6 in are free; the wall is embedded 22 to 34
     // increments, short of the embedment below which it stays fixed.
-    const ScratchFolder folder;
+    const TTemporaryFolder folder;
     const SweepRun run = runSweep(folder, {"--sweep", "increments=58:46:-2", kSandCantilever});
     ASSERT_EQ(run.status, 0) << run.errors;
     ASSERT_EQ(run.rows.size(), 7u);
@@ -263,7 +263,7 @@ TEST(Sweep, ShorterEmbedmentGivesLargerHeadDeflection)
 
 TEST(Sweep, DeeperExcavationGivesLargerHeadDeflectionAndMoment)
 {
-    const ScratchFolder folder;
+    const TTemporaryFolder folder;
     const SweepRun run = runSweep(folder, {"--sweep", "free-height=96:168:24", kSandCantilever});
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::vector<double> head = column(run.rows, "head_deflection [IN]");
@@ -277,7 +277,7 @@ TEST(Sweep, DeeperExcavationGivesLargerHeadDeflectionAndMoment)
 
 TEST(Sweep, StrongerSandGivesSmallerMoments)
 {
-    const ScratchFolder folder;
+    const TTemporaryFolder folder;
     const SweepRun run = runSweep(folder, {"--sweep", "layer1.phi=28:40:3", kSandCantilever});
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::vector<double> moment = column(run.rows, "max_moment [LBS-IN]");
@@ -288,7 +288,7 @@ TEST(Sweep, StrongerSandGivesSmallerMoments)
 
 TEST(Sweep, UnchangedValueGivesTheProjectsOwnResultsAndProductsCombine)
 {
-    const ScratchFolder folder;
+    const TTemporaryFolder folder;
     const std::filesystem::path project = kExamples / "soldier-pile-tieback-english.tx5d";
     const SweepRun run = runSweep(folder, {"--sweep", "tieback1.prestress=50000:70000:10000", "--sweep",
                                            "stiffness1.ei=1.1397E10:2.2794E10:1.1397E10", project.string()});
@@ -297,10 +297,10 @@ TEST(Sweep, UnchangedValueGivesTheProjectsOwnResultsAndProductsCombine)
     EXPECT_EQ(column(run.rows, "tieback1.prestress"), (std::vector<double>{50000, 50000, 60000, 60000, 70000, 70000}));
 
     RunRequest request = requestForProject(project);
-    request.reportFile = folder.path() / "r.tx5o";
-    request.plotFile = folder.path() / "r.tx5p";
-    request.notesFile = folder.path() / "r.tx5r";
-    request.workDir = folder.path();
+    request.reportFile = folder.Path() / "r.tx5o";
+    request.plotFile = folder.Path() / "r.tx5p";
+    request.notesFile = folder.Path() / "r.tx5r";
+    request.workDir = folder.Path();
     const RunSummary summary = runProject(request);
     EXPECT_EQ(column(run.rows, "tieback1_force [LBS]")[0], summary.cases.at(0).tiebacks.at(0).forcePerTieback);
     EXPECT_EQ(column(run.rows, "head_deflection [IN]")[0], summary.cases.at(0).stations.at(0).deflection);
@@ -324,24 +324,24 @@ TEST(Sweep, BadSweepsEndWithAMessageAndWriteNothing)
         {{"--sweep", "increments"}, "expected NAME=START:STOP:STEP"},
     };
     for (const auto& [arguments, message] : cases) {
-        const ScratchFolder folder;
+        const TTemporaryFolder folder;
         std::vector<std::string> withProject = arguments;
         withProject.push_back(kSandCantilever);
         const SweepRun run = runSweep(folder, withProject);
         EXPECT_EQ(run.status, 2) << arguments[1];
         EXPECT_NE(run.errors.find(message), std::string::npos) << run.errors;
-        EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << arguments[1];
+        EXPECT_TRUE(std::filesystem::is_empty(folder.Path())) << arguments[1];
     }
 }
 
 TEST(Sweep, AnExistingTableIsNotReplaced)
 {
-    const ScratchFolder folder;
-    std::ofstream(folder.path() / "table.csv") << "mine\n";
+    const TTemporaryFolder folder;
+    std::ofstream(folder.Path() / "table.csv") << "mine\n";
     const SweepRun run = runSweep(folder, {"--sweep", "surcharge=0:1:1", kSandCantilever});
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.errors.find("exists and is not replaced"), std::string::npos);
-    EXPECT_EQ(fileText(folder.path() / "table.csv"), "mine\n");
+    EXPECT_NE(run.errors.find("table.csv exists already; not written over"), std::string::npos);
+    EXPECT_EQ(fileText(folder.Path() / "table.csv"), "mine\n");
 }
 
 }  // namespace
