@@ -80,7 +80,7 @@ std::string records(const Wall& w)
 std::string project(const Wall& wall) { return "Earth pressure test wall\r\n" + records(wall) + "0\r\n"; }
 
 struct ReadCase {
-    std::unique_ptr<CaseModel> model = std::make_unique<CaseModel>();
+    std::unique_ptr<CaseModel> model;
     std::string report;
     std::string plot;
     std::string notes;
@@ -89,7 +89,7 @@ struct ReadCase {
 class EarthPressureTest : public testing::Test {
 protected:
     // Reads the case as the run does: the module writes the pressure file
-    // and the model reading takes it back.
+    // and the case takes it back into its model.
     ReadCase read(const Wall& wall)
     {
         ReadCase out;
@@ -99,8 +99,9 @@ protected:
             TextOutput report(dir / "wall.tx5o");
             TextOutput plot(dir / "wall.tx5p");
             TextOutput notes(dir / "wall.tx5r");
-            readControl(in, out.model->control);
-            readCase(in, report, plot, *out.model, dir.path(), &notes);
+            Control control;
+            readControl(in, control);
+            out.model = prepareCase(in, control, {report, plot, &notes, dir.path()});
         }
         out.report = test::readFile(dir / "wall.tx5o");
         out.plot = test::readFile(dir / "wall.tx5p");
