@@ -138,13 +138,8 @@ void writeInputEcho(TextOutput& report, const CaseInput& input)
         writeUserPressureTable(report, model, labels);
 }
 
-// Generated values may be out of any range the reader sets: every point is
-// written even when the outputs keep nothing, so that a value they refuse
-// ends the run as it would in a file.
-void writeGeneratedPressure(TextOutput& report, TextOutput& plot, const CaseModel& model)
+std::vector<PressurePoint> shownGeneratedPressure(const CaseModel& model)
 {
-    if (report.keepsLines())
-        writePressureHeads(report, unitLabels(model.control.units));
     const std::vector<PressurePoint>& points = model.pressure;
     std::size_t step = 1;
     if (points.size() > 50 && model.control.units == UnitSystem::English)
@@ -156,6 +151,17 @@ void writeGeneratedPressure(TextOutput& report, TextOutput& plot, const CaseMode
         shown.push_back(points[i]);
     if (!points.empty() && (points.size() - 1) % step != 0)
         shown.push_back(points.back());
+    return shown;
+}
+
+// Generated values may be out of any range the reader sets: every point is
+// written even when the outputs keep nothing, so that a value they refuse
+// ends the run as it would in a file.
+void writeGeneratedPressure(TextOutput& report, TextOutput& plot, const CaseModel& model)
+{
+    if (report.keepsLines())
+        writePressureHeads(report, unitLabels(model.control.units));
+    const std::vector<PressurePoint> shown = shownGeneratedPressure(model);
     for (const PressurePoint& point : shown)
         report.write("(6X, E10.3, 10X, E10.3)", point.depth, point.total);
     writePressureSection(plot, shown);

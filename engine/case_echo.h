@@ -16,10 +16,14 @@ namespace truvex {
 // and load table and the user's earth pressure table.
 void writeInputEcho(TextOutput& report, const CaseInput& input);
 
+// The points of the generated earth pressure that the report and the plot
+// data show: every point when there are at most 50 (and always in the
+// other unit system), otherwise every sixth (English) or fourth (SI) point
+// and the last one.
+std::vector<PressurePoint> shownGeneratedPressure(const CaseModel& model);
+
 // The generated earth pressure as taken into the model (loads per unit
-// length): every point when there are at most 50, otherwise every sixth
-// (English) or fourth (SI) point and the last one, in the report and the
-// plot data alike.
+// length), its shown points in the report and the plot data alike.
 void writeGeneratedPressure(TextOutput& report, TextOutput& plot, const CaseModel& model);
 
 // The user's p-y curves with their points times their multipliers.
