@@ -42,11 +42,12 @@ std::unique_ptr<CaseModel> prepareCase(FreeFormatReader& in, const Control& cont
 {
     CaseInput input = readCaseInput(in, control);
     CaseModel& model = *input.model;
+    const Control& read = model.control;   // record 2 and the increments
     writeInputEcho(out.report, input);
     input.stopIfStoppedBy(CasePart::PressureTable);
 
     takeEarthPressure(model, out);
-    if (control.koutpt > 0 || control.kpyop == 2)
+    if (read.koutpt > 0 || read.kpyop == 2)
         checkNoDataBeyondEnd(model);
     input.stopIfStoppedBy(CasePart::UserCurveCount);
 
@@ -56,7 +57,7 @@ std::unique_ptr<CaseModel> prepareCase(FreeFormatReader& in, const Control& cont
     std::vector<PlotCurve> plotCurves;
     for (const UserCurveRecord& curve : input.userCurves)
         plotCurves.push_back({false, 0, curve.station, curve.points});
-    if (control.kpyop == 2) {
+    if (read.kpyop == 2) {
         std::vector<UserPyCurve> userCurves;
         for (const UserCurveRecord& curve : input.userCurves)
             userCurves.push_back({curve.station, curve.points});
@@ -64,7 +65,7 @@ std::unique_ptr<CaseModel> prepareCase(FreeFormatReader& in, const Control& cont
         writePyCurveSections(out.report, curves);
         takeGeneratedPyCurves(model, userCurves, curves.curves, out.scratchFolder, plotCurves);
     }
-    writeCurveSection(out.plot, control.unitsCode, plotCurves);
+    writeCurveSection(out.plot, read.unitsCode, plotCurves);
     input.stopIfStoppedBy(CasePart::MomentEi);
     return std::move(input.model);
 }
