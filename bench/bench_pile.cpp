@@ -120,14 +120,14 @@ struct PhaseTimings {
 // which runs it on the way.
 void analysePhases(const std::string& projectText, const truvex::RunRequest& request, PhaseTimings& timings)
 {
-    auto model = std::make_unique<truvex::CaseModel>();
     truvex::TextOutput none;
     const Instant start;
     std::istringstream project(projectText);
     truvex::FreeFormatReader in(project, "THE PROJECT FILE");
     const std::string title = in.readLine();
-    truvex::readControl(in, model->control);
-    truvex::readCase(in, none, none, *model, std::nullopt, &none, false);
+    truvex::Control control;
+    truvex::readControl(in, control);
+    const std::unique_ptr<truvex::CaseModel> model = truvex::prepareCase(in, control, {none, none, &none});
     const Instant read;
 
     truvex::SolverState state;

@@ -1,9 +1,9 @@
 // Earth-pressure generation: the lateral pressure of the retained soil on the
 // wall, generated from the soil layers, the water tables and the surcharges
 // as a triangular (option 2) or trapezoidal (option 3, anchored walls)
-// distribution, as the point records the model reading takes (through the
-// pressure file "BMWALL.001" of scratch_files when the run has a working
-// folder).
+// distribution, as the point records the case takes into its model
+// (case_tables, through the pressure file "BMWALL.001" of scratch_files when
+// the run has a working folder).
 #pragma once
 
 #include "model.h"

@@ -126,6 +126,16 @@ struct PyCurve {
     std::vector<CurvePoint> points; // P already times h and the multipliers
 };
 
+// A p-y curve as the plot data shows it: p per unit length of wall, not
+// times h. Generated curves are labelled by their depth when the case has
+// no user curves.
+struct PlotCurve {
+    bool labelledByDepth = false;
+    double depth = 0;
+    int station = 0;
+    std::vector<CurvePoint> points;
+};
+
 struct MomentEiPoint {
     double moment = 0;
     double ei = 0;

@@ -1,94 +1,104 @@
-// Reading and echo of one case of the project file: the control and
-// increment records, restraints, the stiffness, load, spring and tieback
-// rows with their distribution over the stations, earth pressure, soil
-// data, p-y curves and moment-EI ranges, and the generated earth pressure
-// and p-y curves taken into the model through their scratch files. Writes
-// the plot-data sections of earth pressure and p-y curves as the case is
-// read. Runs no generation: case_input does, between the reading's stages.
+// Reading of one case of the project file: the control and increment
+// records, restraints, the stiffness, load, spring and tieback rows with
+// their distribution over the stations, p-y modifications, the user's earth
+// pressure table, soil data, user p-y curves and moment-EI ranges. The
+// reading only reads: it writes nothing and computes nothing beyond the
+// distribution of the rows and a tieback's spring and load. What the
+// report's echo shows beyond the values themselves is kept alongside them
+// (case_echo prints it).
 #pragma once
 
-#include "earth_pressure.h"
 #include "free_format.h"
 #include "model.h"
-#include "plot_data.h"
-#include "py_profile.h"
-#include "text_output.h"
-#include "units.h"
+#include "run_stop.h"
+#include "station_distribution.h"
 
-#include <array>
-#include <filesystem>
-#include <istream>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace truvex {
 
-// Record 2. Throws RunStop on a negative count.
+// Record 2. Throws RunStop on a negative count or a code out of its range.
 void readControl(FreeFormatReader& in, Control& control);
 
-// The records of a case after record 2, read in file order in stages, with
-// the generated earth pressure and p-y curves taken in between where the
-// case asks for them (case_input runs the stages and the generation).
-class CaseReader {
-public:
-    // `scratchFolder` receives the scratch files through which the
-    // generated tables are taken; without one none is written
-    // (scratch_files).
-    CaseReader(FreeFormatReader& in, TextOutput& report, TextOutput& plot, CaseModel& model,
-               std::optional<std::filesystem::path> scratchFolder = ".");
-
-    // The records up to the earth-pressure table and the soil data.
-    void readThroughSoilData();
-
-    // The earth pressure of the user's table (option 1), or none.
-    void takeUserPressure();
-
-    // The generated earth pressure (options 2 and 3), through the pressure
-    // file.
-    void takeGeneratedPressure(const GeneratedEarthPressure& generated);
-
-    // The user's p-y curves, as they are handed on with generated curves.
-    std::vector<UserPyCurve> readUserPyCurves();
-
-    // The generated p-y curves (option 2) with the user's, through the curve
-    // file.
-    void takeGeneratedPyCurves(const std::vector<UserPyCurve>& userCurves,
-                               const std::vector<GeneratedPyCurve>& generated);
-
-    // The plot data of the curves and the moment-EI ranges.
-    void readRest();
-
-private:
-    void echoControl();
-    void readIncrements();
-    void readRestraints();
-    void readStationTables();
-    void readPyModifications();
-    void readEarthPressureTable();
-    void echoPressureHeads();
-    void readGeneratedPressure(std::istream& pressureText);
-    void useGeneratedPressure(const std::vector<PressurePoint>& records);
-    void readSoilData();
-    void applyUserPressureSurcharges();
-    void addPressureLoads(double deepestDepth);
-    void checkDataBeyondEnd() const;
-    void readUserCurveRecords();
-    void readPyCurveText(std::istream& curveText);
-    void setUserCurveStation(std::size_t curveIndex, int station);
-    void addGeneratedCurve(double depth, const std::array<CurvePoint, 2 * kPointsPerSide>& rows);
-    void readMomentEi();
-
-    int readCount();
-    void checkStation(int station) const;
-
-    FreeFormatReader& in_;
-    TextOutput& report_;
-    TextOutput& plot_;
-    CaseModel& model_;
-    Control& control_;
-    UnitLabels labels_;
-    std::optional<std::filesystem::path> scratchFolder_;
-    std::vector<PlotCurve> plotCurves_;   // the p-y section of the plot data, as the curves are taken
+// A specified deflection or slope row as read.
+struct RestraintRow {
+    int station = 0;
+    int rowCase = 0;      // 0 or 1 deflection, 2 slope, 3 both
+    SpecifiedValue value;
 };
+
+// A row of the stiffness and load table as its echo shows it: the pattern
+// of its distribution (which picks the layout of the line), its stations,
+// its Interpolate code and six values. For load, spring and tieback rows
+// the EI is that of the first station when the row was read, the axial load
+// is as given (the model holds it reversed), and a tieback shows its load
+// and spring.
+struct StationTableRow {
+    int pattern = 1;
+    int first = 0;
+    int last = 0;
+    int interpolate = 1;
+    StationValues shown{};
+};
+
+// A user p-y curve as read: its record and its points times its
+// multipliers (p per unit length of wall). `continued` tells whether it is
+// interpolated towards the next curve; `pattern` picks the layout of its
+// echo line as for the station table.
+struct UserCurveRecord {
+    int station = 0;
+    int pointCount = 0;
+    double pMultiplier = 1;
+    double yMultiplier = 1;
+    int continued = 0;
+    int pattern = 1;
+    std::vector<CurvePoint> points;   // as far as read
+};
+
+// The parts of a case's records in the order the run takes them, split
+// where the report's echo begins a heading. A reading that stops names the
+// part it stopped in: the echo shows every earlier part whole and that one
+// as far as it was read.
+enum class CasePart {
+    Increments,           // record 3, echoed once read whole
+    RestraintCount,       // the storage check of the restraint rows
+    Restraints,           // the restraint table
+    StationTables,        // stiffness, load, spring and tieback rows; the p-y modifications
+    PressureTable,        // the user's earth pressure table; the soil data
+    UserCurveCount,       // the storage check of the user p-y curves
+    UserCurves,           // the user p-y curves
+    MomentEi,             // the moment-EI ranges
+    End,                  // read whole
+};
+
+// The input of one case as read.
+struct CaseInput {
+    std::unique_ptr<CaseModel> model = std::make_unique<CaseModel>();
+    std::vector<RestraintRow> restraints;
+    std::vector<StationTableRow> stationRows;   // stiffness, loads, springs, tiebacks in file order
+    std::vector<UserCurveRecord> userCurves;
+
+    // Where the reading stopped, and why (none when it read the case whole).
+    CasePart stoppedIn = CasePart::End;
+    std::optional<RunStop> stop;
+
+    // Whether the reading came past `part` before it stopped.
+    bool readPast(CasePart part) const { return stoppedIn > part; }
+
+    // Ends the run with the reading's stop when it happened in `part` or
+    // earlier.
+    void stopIfStoppedBy(CasePart part) const
+    {
+        if (stop && stoppedIn <= part)
+            throw *stop;
+    }
+};
+
+// The records of a case after record 2 (already read into `control`). An
+// input error ends the reading where it stands: what was read up to it is
+// kept, with the stop.
+CaseInput readCaseInput(FreeFormatReader& in, const Control& control);
 
 }  // namespace truvex

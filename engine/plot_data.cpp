@@ -7,10 +7,13 @@
 namespace truvex {
 namespace {
 
-// A free-form line of integers, each after one blank. A few short numbers
-// stay within the string's own storage.
+// A free-form line of integers, each after one blank, composed only when
+// the plot data is kept. A few short numbers stay within the string's own
+// storage.
 void writeIntegers(TextOutput& plot, std::initializer_list<long long> values)
 {
+    if (!plot.keepsLines())
+        return;
     std::string line;
     for (long long value : values) {
         std::array<char, 24> digits;

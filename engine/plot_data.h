@@ -13,15 +13,9 @@ namespace truvex {
 // Earth-pressure points as loads per unit length of wall.
 void writePressureSection(TextOutput& plot, const std::vector<PressurePoint>& points);
 
-// One curve of the p-y section. Generated curves are labelled by depth
-// (fixed layout); user curves and mixed sets by station (free form).
-struct PlotCurve {
-    bool labelledByDepth = false;
-    double depth = 0;
-    int station = 0;
-    std::vector<CurvePoint> points;   // p per unit length, not times h
-};
-
+// The p-y section: the curves as the case took them (PlotCurve). Generated
+// curves are labelled by depth (fixed layout); user curves and mixed sets
+// by station (free form).
 void writeCurveSection(TextOutput& plot, int unitsCode, const std::vector<PlotCurve>& curves);
 
 // Stations 0 to n+1 of the solution; `blockCode` tells the reader how many

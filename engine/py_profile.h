@@ -1,7 +1,7 @@
 // Generation of p-y curves from the soil layers (p-y option 2): the
-// generated curves that the model reading takes (through the curve file
-// "SOILDATA" of scratch_files when the run has a working folder), with the
-// values the report prints about them (py_report).
+// generated curves that the case takes into its model (case_tables, through
+// the curve file "SOILDATA" of scratch_files when the run has a working
+// folder), with the values the report prints about them (py_report).
 //
 // Each soil layer that reaches below the excavation level becomes a p-y
 // layer with five curve depths (py_soil_profile); the generator of its soil

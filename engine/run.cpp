@@ -129,15 +129,16 @@ void Run::analyseCases(FreeFormatReader& in)
         if (caseNumber == 1)
             projectTitle = title;
 
-        auto model = std::make_unique<CaseModel>();
-        readControl(in, model->control);
-        unitsCode_ = model->control.unitsCode;
-        const CaseLine caseLine = caseLineFor(caseNumber, model->control.nstages, title, projectTitle);
+        Control control;
+        readControl(in, control);
+        unitsCode_ = control.unitsCode;
+        const CaseLine caseLine = caseLineFor(caseNumber, control.nstages, title, projectTitle);
         if (out_.report.keepsLines())
             writeCaseHeader(out_.report, request_, caseLine, localNow());
         summary_.casesRun = caseNumber;
 
-        readCase(in, out_.report, out_.plot, *model, out_.scratchFolder, &out_.notes, out_.console);
+        const std::unique_ptr<CaseModel> model =
+            prepareCase(in, control, {out_.report, out_.plot, &out_.notes, out_.scratchFolder, out_.console});
         writeCaseLine(out_.report, caseLine);
         Solution solution = solveWall(*model, solverState_);
         writeIterationMonitor(out_.notes, solution.iterationRecords);

@@ -3,6 +3,8 @@
 // writes its message to the report and closes the run normally.
 #pragma once
 
+#include <charconv>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -44,11 +46,26 @@ inline std::string shownText(std::string_view text, std::size_t longest = std::s
     return shown;
 }
 
+// A number as a message shows it: the shortest text that reads back as it.
+inline std::string shownNumber(double value)
+{
+    char text[32];
+    const auto end = std::to_chars(std::begin(text), std::end(text), value).ptr;
+    return std::string(text, end);
+}
+
 // Echoed bad items are cut to this length.
 inline constexpr std::size_t kLongestShownItem = 40;
 
 inline const char* const kTooMuchData = "     TOO MUCH DATA FOR AVAILABLE STORAGE";
 inline const char* const kStationsNotInOrder = "     ERROR STOP -- STATIONS NOT IN ORDER";
 inline const char* const kDataBeyondEnd = "     ERROR -- NON-ZERO TABLE 4 DATA BEYOND END";
+
+// Every fixed table is checked before it is written.
+inline void checkStorage(long long count, long long capacity)
+{
+    if (count > capacity)
+        throw RunStop(kTooMuchData);
+}
 
 }  // namespace truvex

@@ -1,7 +1,7 @@
 // The scratch files through which the generation modules hand their tables
-// to the model reading: the pressure file "BMWALL.001" (the generated earth
-// pressure) and the curve file "SOILDATA" (the user curves, then the
-// generated p-y curves). A run with a working folder writes them there and
+// to the model of the case (case_tables): the pressure file "BMWALL.001"
+// (the generated earth pressure) and the curve file "SOILDATA" (the user
+// curves, then the generated p-y curves). A run with a working folder writes them there and
 // reads them back, as the desktop program's runs always have; an analysis
 // in memory writes no file and takes the tables as they are, or through
 // the same text in memory where a value would not come back from the text

@@ -3,6 +3,7 @@
 // trapezoidal diagram of anchored walls, the pressure file as the model
 // reading takes it back, and the conditions that end the run.
 #include "earth_pressure.h"
+#include "case_echo.h"
 #include "case_input.h"
 #include "model_input.h"
 #include "run_stop.h"
@@ -80,7 +81,7 @@ std::string records(const Wall& w)
 std::string project(const Wall& wall) { return "Earth pressure test wall\r\n" + records(wall) + "0\r\n"; }
 
 struct ReadCase {
-    std::unique_ptr<CaseModel> model = std::make_unique<CaseModel>();
+    std::unique_ptr<CaseModel> model;
     std::string report;
     std::string plot;
     std::string notes;
@@ -89,7 +90,7 @@ struct ReadCase {
 class EarthPressureTest : public testing::Test {
 protected:
     // Reads the case as the run does: the module writes the pressure file
-    // and the model reading takes it back.
+    // and the case takes it back into its model.
     ReadCase read(const Wall& wall)
     {
         ReadCase out;
@@ -99,8 +100,9 @@ protected:
             TextOutput report(dir / "wall.tx5o");
             TextOutput plot(dir / "wall.tx5p");
             TextOutput notes(dir / "wall.tx5r");
-            readControl(in, out.model->control);
-            readCase(in, report, plot, *out.model, dir.path(), &notes);
+            Control control;
+            readControl(in, control);
+            out.model = prepareCase(in, control, {report, plot, &notes, dir.path()});
         }
         out.report = test::readFile(dir / "wall.tx5o");
         out.plot = test::readFile(dir / "wall.tx5p");
@@ -125,22 +127,6 @@ double rankineKa(double phiDegrees)
 {
     const double t = std::tan((45.0 - phiDegrees / 2.0) * M_PI / 180.0);
     return t * t;
-}
-
-// The depth and total of each echoed pressure point in the report.
-std::vector<std::pair<double, double>> echoedPoints(const std::string& report)
-{
-    std::vector<std::pair<double, double>> points;
-    const std::string rule = "        --------       ------------------------\n";
-    std::istringstream lines(report.substr(report.rfind(rule) + rule.size()));
-    std::string line;
-    while (std::getline(lines, line) && !line.empty()) {
-        std::istringstream values(line);
-        double depth = 0, total = 0;
-        values >> depth >> total;
-        points.emplace_back(depth, total);
-    }
-    return points;
 }
 
 std::size_t occurrences(const std::string& text, const std::string& what)
@@ -480,11 +466,10 @@ TEST_F(EarthPressureTest, PointCountsAndEcho)
             inFirstLayer += point.depth > 0 && point.depth <= c.firstBottom + 1e-9;
         EXPECT_EQ(inFirstLayer, c.firstLayerPoints) << c.name;
 
-        const auto echoed = echoedPoints(out.report);
-        ASSERT_EQ(echoed.size(), c.echoed.size()) << c.name;
-        for (std::size_t i = 0; i < echoed.size(); ++i)
-            EXPECT_NEAR(echoed[i].first, points[c.echoed[i] - 1].depth, 1e-9 + 5e-4 * points.back().depth)
-                << c.name << " echo " << i;
+        const std::vector<PressurePoint> shown = shownGeneratedPressure(*out.model);
+        ASSERT_EQ(shown.size(), c.echoed.size()) << c.name;
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            EXPECT_EQ(shown[i].depth, points[c.echoed[i] - 1].depth) << c.name << " echo " << i;
         // Section A of the plot data holds the same points.
         EXPECT_TRUE(out.plot.starts_with(" " + std::to_string(c.echoed.size()) + "\n")) << c.name;
     }

@@ -1,5 +1,6 @@
 // How the records of a case become station tables: the distribution rule,
-// tiebacks, restraints and earth-pressure loads.
+// tiebacks, restraints and earth-pressure loads; what the reading keeps
+// when it stops.
 #include "case_input.h"
 #include "model_input.h"
 #include "run_stop.h"
@@ -15,16 +16,33 @@ namespace truvex {
 namespace {
 
 // Reads one case given as its records from record 2 on.
-std::unique_ptr<CaseModel> readCase(const std::string& records)
+CaseInput readInput(const std::string& records)
 {
     std::istringstream text(records);
     FreeFormatReader in(text, "THE PROJECT FILE");
-    TextOutput report;   // unopened: a sink
-    TextOutput plot;
-    auto model = std::make_unique<CaseModel>();
-    readControl(in, model->control);
-    readCase(in, report, plot, *model);
-    return model;
+    Control control;
+    readControl(in, control);
+    return readCaseInput(in, control);
+}
+
+// The model of a case read whole and its tables taken, its outputs kept
+// nowhere.
+std::unique_ptr<CaseModel> prepare(const std::string& records)
+{
+    std::istringstream text(records);
+    FreeFormatReader in(text, "THE PROJECT FILE");
+    Control control;
+    readControl(in, control);
+    TextOutput report, plot;   // unopened: sinks
+    return prepareCase(in, control, {report, plot});
+}
+
+// The model of a read case, which must have been read whole.
+std::unique_ptr<CaseModel> readCase(const std::string& records)
+{
+    CaseInput input = readInput(records);
+    EXPECT_FALSE(input.stop) << input.stop->what();
+    return std::move(input.model);
 }
 
 struct DistributionCase {
@@ -167,7 +185,7 @@ TEST(ModelInput, RestraintCodesAroundTheNode)
 TEST(ModelInput, UserPressureBecomesStationLoads)
 {
     // Pressure 0 at the top to 10 kN/m at 2 m, h = 0.5 m: loads p(z)*h at stations 1..4.
-    const auto model = readCase("2 0 1 0 1 0 0 1 0 0\n"
+    const auto model = prepare("2 0 1 0 1 0 0 1 0 0\n"
                                 "10 0.5 1 1E-5 2 1\n"
                                 "0 10 1 50000\n"
                                 "0\n"

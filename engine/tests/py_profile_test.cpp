@@ -273,12 +273,13 @@ std::unique_ptr<CaseModel> readCase(const std::string& records, const std::files
 {
     std::istringstream text(records);
     FreeFormatReader in(text, "THE PROJECT FILE");
-    auto model = std::make_unique<CaseModel>();
+    std::unique_ptr<CaseModel> model;
     {
         TextOutput report(folder / "report.txt");
         TextOutput plotFile(folder / "plot.txt");
-        readControl(in, model->control);
-        readCase(in, report, plotFile, *model, folder);
+        Control control;
+        readControl(in, control);
+        model = prepareCase(in, control, {report, plotFile, nullptr, folder});
     }
     *plot = test::readFile(folder / "plot.txt");
     return model;
