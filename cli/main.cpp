@@ -8,7 +8,7 @@
 #include "run_plan.h"
 #include "scratch_folder.h"
 #include "stop_signals.h"
-#include "sweep.h"
+#include "cli_error.h"
 #include "temporary_files.h"
 
 #ifdef TRUVEX_WITH_PLOT
@@ -16,7 +16,10 @@
 #include "plot_workbooks.h"
 #endif
 #ifdef TRUVEX_WITH_CONVERT
-#include "Convert.h"
+#include "convert.h"
+#endif
+#ifdef TRUVEX_WITH_SWEEP
+#include "sweep.h"
 #endif
 
 #include <atomic>
@@ -132,6 +135,74 @@ int reportStop(std::size_t analysed, std::size_t files, const std::string& unfin
     return 128 + signal;
 }
 
+// The analysis mode's command line.
+struct AnalyseCommand {
+    std::vector<std::filesystem::path> files;
+    std::filesystem::path plotFolder;       // empty without --plot
+    std::filesystem::path workbookFolder;   // empty without --xlsx
+#ifdef TRUVEX_WITH_PLOT
+    truvex::PictureOptions pictureOptions;
+#endif
+    bool json = false;
+    bool help = false;
+};
+
+[[noreturn]] void usageError(const std::string& message)
+{
+    throw truvex::CliError("truvex-run: " + message + "\n\n" + kUsage, truvex::kExitUsage);
+}
+
+AnalyseCommand parseCommand(int argc, char** argv)
+{
+    AnalyseCommand command;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--help" || argument == "-h") {
+            command.help = true;
+            return command;
+        }
+        if (argument == "--json") {
+            command.json = true;
+            continue;
+        }
+#ifdef TRUVEX_WITH_PLOT
+        if (argument == "--plot" || argument == "--xlsx") {
+            if (i + 1 == argc)
+                usageError(argument + " needs a folder");
+            (argument == "--plot" ? command.plotFolder : command.workbookFolder) = argv[++i];
+            continue;
+        }
+        if (argument == "--format" || argument == "--size") {
+            const std::optional<std::string> error =
+                i + 1 == argc ? argument + " needs a value"
+                              : truvex::ParsePictureOption(argument, argv[++i], command.pictureOptions);
+            if (error)
+                usageError(*error);
+            continue;
+        }
+#endif
+        if (argument.size() > 1 && argument[0] == '-')
+            usageError("unknown option " + argument);
+        command.files.emplace_back(argument);
+    }
+    if (command.files.empty())
+        throw truvex::CliError(kUsage, truvex::kExitUsage);
+    return command;
+}
+
+void printHelp()
+{
+    std::cout << kUsage;
+#ifdef TRUVEX_WITH_CONVERT
+    std::cout << "\nOr:\n" << truvex::kConvertUsage;
+#endif
+#ifdef TRUVEX_WITH_SWEEP
+    std::cout << "\nOr:\n" << truvex::kSweepUsage;
+#endif
+}
+
+int analyseMain(const AnalyseCommand& command, const char* programName);
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -139,67 +210,44 @@ int main(int argc, char** argv)
     // Past a file size limit a write then fails and the run reports it,
     // instead of the signal ending the program without a word.
     std::signal(SIGXFSZ, SIG_IGN);
-    std::vector<std::filesystem::path> files;
-    std::filesystem::path plotFolder;
-    std::filesystem::path workbookFolder;
-#ifdef TRUVEX_WITH_PLOT
-    truvex::PictureOptions pictureOptions;
-#endif
-    bool json = false;
+    const std::string mode = argc > 1 ? argv[1] : "";
     // A parameter sweep of one project is a mode of its own.
-    if (argc > 1 && std::string(argv[1]) == "--sweep") {
+    if (mode == "--sweep") {
+#ifdef TRUVEX_WITH_SWEEP
         prepareForWork();
         return truvex::sweepMain({argv + 1, argv + argc}, std::cout, std::cerr);
+#else
+        std::cerr << "truvex-run: --sweep needs the project library, which this build of truvex-run was made "
+                     "without (built without the Qt front end)\n";
+        return truvex::kExitUsage;
+#endif
     }
 #ifdef TRUVEX_WITH_CONVERT
     // Converting older project files is a mode of its own.
-    if (argc > 1 && std::string(argv[1]) == "--convert")
-        return truvex::ConvertMain({argv + 2, argv + argc}, std::cout, std::cerr);
+    if (mode == "--convert")
+        return truvex::convertMain({argv + 2, argv + argc}, std::cout, std::cerr);
 #endif
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument == "--help" || argument == "-h") {
-            std::cout << kUsage;
-#ifdef TRUVEX_WITH_CONVERT
-            std::cout << "\nOr:\n" << truvex::ConvertUsage;
-#endif
-            std::cout << "\nOr:\n" << truvex::kSweepUsage;
+    try {
+        const AnalyseCommand command = parseCommand(argc, argv);
+        if (command.help) {
+            printHelp();
             return 0;
         }
-        if (argument == "--json") {
-            json = true;
-            continue;
-        }
-#ifdef TRUVEX_WITH_PLOT
-        if (argument == "--plot" || argument == "--xlsx") {
-            if (i + 1 == argc) {
-                std::cerr << "truvex-run: " << argument << " needs a folder\n\n" << kUsage;
-                return 2;
-            }
-            (argument == "--plot" ? plotFolder : workbookFolder) = argv[++i];
-            continue;
-        }
-        if (argument == "--format" || argument == "--size") {
-            const std::optional<std::string> error =
-                i + 1 == argc ? argument + " needs a value" : truvex::ParsePictureOption(argument, argv[++i], pictureOptions);
-            if (error) {
-                std::cerr << "truvex-run: " << *error << "\n\n" << kUsage;
-                return 2;
-            }
-            continue;
-        }
-#endif
-        if (argument.size() > 1 && argument[0] == '-') {
-            std::cerr << "truvex-run: unknown option " << argument << "\n\n" << kUsage;
-            return 2;
-        }
-        files.emplace_back(argument);
+        return analyseMain(command, argv[0]);
+    } catch (const truvex::CliError& error) {
+        std::cerr << error.what();
+        return error.exitStatus();
     }
-    if (files.empty()) {
-        std::cerr << kUsage;
-        return 2;
-    }
+}
 
+namespace {
+
+int analyseMain(const AnalyseCommand& command, const char* programName)
+{
+    const std::vector<std::filesystem::path>& files = command.files;
+    const std::filesystem::path& plotFolder = command.plotFolder;
+    const std::filesystem::path& workbookFolder = command.workbookFolder;
+    const bool json = command.json;
     prepareForWork();
     const std::vector<truvex::PlannedFile> plan = truvex::planFiles(files, plotFolder, workbookFolder);
     std::vector<Outcome> outcomes(files.size());
@@ -247,7 +295,7 @@ int main(int argc, char** argv)
         return "; " + std::to_string(plotFiles.size() - k) + " files' " + what + " not made";
     };
     if (!plotFolder.empty()) {
-        truvex::PictureWriter pictures(argv[0], pictureOptions);
+        truvex::PictureWriter pictures(programName, command.pictureOptions);
         for (std::size_t k = 0; k < plotFiles.size(); ++k) {
             if (stopRequested())
                 return reportStop(analysed, files.size(), left(k, "pictures"));
@@ -271,5 +319,7 @@ int main(int argc, char** argv)
 #endif
     if (stopRequested())
         return reportStop(analysed, files.size());
-    return allOk ? 0 : 1;
+    return allOk ? 0 : truvex::kExitFailed;
 }
+
+}  // namespace
