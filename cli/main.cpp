@@ -211,6 +211,13 @@ int main(int argc, char** argv)
     // instead of the signal ending the program without a word.
     std::signal(SIGXFSZ, SIG_IGN);
     const std::string mode = argc > 1 ? argv[1] : "";
+#ifdef TRUVEX_WITH_SWEEP
+    // The names a sweep takes, as the user guide lists them.
+    if (mode == "--parameters" && argc == 2) {
+        std::cout << truvex::ParameterListMarkdown();
+        return 0;
+    }
+#endif
     // A parameter sweep of one project is a mode of its own.
     if (mode == "--sweep") {
 #ifdef TRUVEX_WITH_SWEEP
@@ -242,7 +249,7 @@ int main(int argc, char** argv)
 
 namespace {
 
-int analyseMain(const AnalyseCommand& command, const char* programName)
+int analyseMain(const AnalyseCommand& command, [[maybe_unused]] const char* programName)
 {
     const std::vector<std::filesystem::path>& files = command.files;
     const std::filesystem::path& plotFolder = command.plotFolder;

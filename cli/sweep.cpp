@@ -22,13 +22,15 @@ namespace truvex {
 
 const char* const kSweepUsage =
     "Usage: truvex-run --sweep NAME=START:STOP:STEP [--sweep ...] [--output CSV] PROJECT\n"
+    "       truvex-run --parameters\n"
     "\n"
     "Analyses the project once for every value of each sweep (several sweeps\n"
     "give every combination) and writes one CSV row per run: the swept values,\n"
     "the outcome and the summary figures. The project file is not changed; the\n"
     "runs go on in memory, several at once.\n"
     "\n"
-    "  NAME  any project parameter (the user guide lists them all), such as\n"
+    "  NAME  any project parameter (truvex-run --parameters lists them all:\n"
+    "        name, meaning, unit, range), such as\n"
     "        increments          increment count, the increment length kept\n"
     "                            (the wall's length changes; nodes at the tip\n"
     "                            follow it)\n"

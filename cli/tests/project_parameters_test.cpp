@@ -349,5 +349,18 @@ TEST(ProjectParameters, ASweptNameChangesThatValueAndNoOther)
     EXPECT_GT(reached.size(), ProjectParameters().size() / 2);
 }
 
+// The user guide lists the names as the table defines them.
+TEST(ProjectParameters, TheUserGuideListsEveryName)
+{
+    const std::string guide = ReadFileContent(TRUVEX_USER_GUIDE);
+    const std::string begin = "<!-- parameters: begin -->\n";
+    const std::size_t from = guide.find(begin);
+    const std::size_t to = guide.find("<!-- parameters: end -->");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    EXPECT_EQ(guide.substr(from + begin.size(), to - from - begin.size()), ParameterListMarkdown())
+        << "put the output of truvex-run --parameters between the markers of " << TRUVEX_USER_GUIDE;
+}
+
 }  // namespace
 }  // namespace truvex

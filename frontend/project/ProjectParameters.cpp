@@ -298,7 +298,8 @@ std::string RangeText(const TParameterRange& range, const std::string& unit)
 {
     const std::string in = unit.empty() ? "" : " " + unit;
     if (range.Whole)
-        return "a whole number from " + FormatNumber(range.Lowest) + " to " + FormatNumber(range.Highest);
+        return "a whole number from " + std::to_string(static_cast<long long>(range.Lowest)) + " to " +
+               std::to_string(static_cast<long long>(range.Highest));
     const bool low = std::isfinite(range.Lowest);
     const bool high = std::isfinite(range.Highest);
     const std::string lowText = (range.LowestExcluded ? "greater than " : "at least ") + FormatNumber(range.Lowest);
