@@ -8,6 +8,7 @@
 #include "sweep.h"
 
 #include "entry/Units.h"
+#include "truvex/engine.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <sstream>
 
 namespace truvex {
 namespace {
@@ -347,6 +349,37 @@ TEST(ProjectParameters, ASweptNameChangesThatValueAndNoOther)
     }
     // What the examples do not reach, the full project above does.
     EXPECT_GT(reached.size(), ProjectParameters().size() / 2);
+}
+
+// A sweep analyses the text the project library writes, not the file: every
+// example's text, read and written again, gives the same results and the
+// same report (its date and time aside).
+TEST(ProjectCases, TheTextWrittenIsAnalysedAsTheFile)
+{
+    const auto withoutClock = [](std::string report) {
+        std::string kept;
+        std::istringstream lines(report);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("Time") == std::string::npos && line.find("Date") == std::string::npos)
+                kept += line + "\n";
+        return kept;
+    };
+    AnalysisOptions options;
+    options.reportText = options.plotDataText = true;
+    // The benchmark's pile generates p-y curves without earth pressure.
+    std::vector<std::filesystem::path> files = examples();
+    files.push_back(TRUVEX_BENCH_PILE);
+    for (const std::filesystem::path& file : files) {
+        const std::string content = ReadFileContent(file.string());
+        TProjectCases project;
+        project.Read(file.string(), content, FileLayout::Current);
+        const Analysis original = analyseProject(content, options);
+        const Analysis written = analyseProject(project.Text(), options);
+        ASSERT_FALSE(original.summary.cases.empty()) << file.filename();
+        EXPECT_GT(original.reportText.size(), 1000u) << file.filename();
+        EXPECT_EQ(written.plotDataText, original.plotDataText) << file.filename();
+        EXPECT_EQ(withoutClock(written.reportText), withoutClock(original.reportText)) << file.filename();
+    }
 }
 
 // The user guide lists the names as the table defines them.
