@@ -2,6 +2,7 @@
 // the exit status. Each command's main catches it in one place.
 #pragma once
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -20,5 +21,18 @@ public:
 private:
     int exitStatus_;
 };
+
+// Reports the error as each command's main does: the message on a line of
+// its own, and after a usage error a blank line and the command's usage.
+// Returns the exit status.
+inline int reportError(const CliError& error, std::ostream& err, const std::string& usage)
+{
+    const std::string message = error.what();
+    if (!message.empty())
+        err << message << '\n';
+    if (error.exitStatus() == kExitUsage)
+        err << (message.empty() ? "" : "\n") << usage;
+    return error.exitStatus();
+}
 
 }  // namespace truvex

@@ -196,10 +196,7 @@ int convertMain(const std::vector<std::string>& arguments, std::ostream& out, st
         const ConvertCommand command = parseCommand(arguments);
         return convertProjectFiles(command.files, command.filter, command.overwrite, out, err);
     } catch (const CliError& error) {
-        if (*error.what() != '\0')
-            err << error.what() << "\n\n";
-        err << "Usage:\n" << kConvertUsage;
-        return error.exitStatus();
+        return reportError(error, err, std::string("Usage:\n") + kConvertUsage);
     }
 }
 

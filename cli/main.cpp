@@ -126,13 +126,14 @@ void prepareForWork()
 
 bool stopRequested() { return truvex::stopSignal() != 0; }
 
-// What a stopped call had done, on standard error; the exit status.
-int reportStop(std::size_t analysed, std::size_t files, const std::string& unfinished = "")
+// A call stopped by a signal ends with what it had done.
+[[noreturn]] void stopped(std::size_t analysed, std::size_t files, const std::string& unfinished = "")
 {
     const int signal = truvex::stopSignal();
-    std::cerr << "truvex-run: stopped by " << truvex::signalName(signal) << ": " << analysed << " of " << files
-              << " files analysed, " << files - analysed << " not" << unfinished << "\n";
-    return 128 + signal;
+    throw truvex::CliError("truvex-run: stopped by " + truvex::signalName(signal) + ": " + std::to_string(analysed) +
+                               " of " + std::to_string(files) + " files analysed, " +
+                               std::to_string(files - analysed) + " not" + unfinished,
+                           128 + signal);
 }
 
 // The analysis mode's command line.
@@ -149,7 +150,7 @@ struct AnalyseCommand {
 
 [[noreturn]] void usageError(const std::string& message)
 {
-    throw truvex::CliError("truvex-run: " + message + "\n\n" + kUsage, truvex::kExitUsage);
+    throw truvex::CliError("truvex-run: " + message, truvex::kExitUsage);
 }
 
 AnalyseCommand parseCommand(int argc, char** argv)
@@ -186,7 +187,7 @@ AnalyseCommand parseCommand(int argc, char** argv)
         command.files.emplace_back(argument);
     }
     if (command.files.empty())
-        throw truvex::CliError(kUsage, truvex::kExitUsage);
+        throw truvex::CliError("", truvex::kExitUsage);
     return command;
 }
 
@@ -242,8 +243,7 @@ int main(int argc, char** argv)
         }
         return analyseMain(command, argv[0]);
     } catch (const truvex::CliError& error) {
-        std::cerr << error.what();
-        return error.exitStatus();
+        return truvex::reportError(error, std::cerr, kUsage);
     }
 }
 
@@ -287,7 +287,7 @@ int analyseMain(const AnalyseCommand& command, [[maybe_unused]] const char* prog
         },
         stopRequested);
     if (stopRequested())
-        return reportStop(analysed, files.size());
+        stopped(analysed, files.size());
 
     bool allOk = true;
     for (const Outcome& outcome : outcomes)
@@ -305,7 +305,7 @@ int analyseMain(const AnalyseCommand& command, [[maybe_unused]] const char* prog
         truvex::PictureWriter pictures(programName, command.pictureOptions);
         for (std::size_t k = 0; k < plotFiles.size(); ++k) {
             if (stopRequested())
-                return reportStop(analysed, files.size(), left(k, "pictures"));
+                stopped(analysed, files.size(), left(k, "pictures"));
             truvex::PictureWriter::Outcome drawn;
             try {
                 drawn = pictures.write(plotFiles[k], plotFolder);
@@ -318,14 +318,14 @@ int analyseMain(const AnalyseCommand& command, [[maybe_unused]] const char* prog
     }
     for (std::size_t k = 0; k < plotFiles.size() && !workbookFolder.empty(); ++k) {
         if (stopRequested())
-            return reportStop(analysed, files.size(), left(k, "workbooks"));
+            stopped(analysed, files.size(), left(k, "workbooks"));
         const truvex::WorkbookOutcome written = truvex::WriteResultWorkbook(plotFiles[k], workbookFolder);
         std::cout << written.line << std::endl;
         allOk = allOk && written.ok;
     }
 #endif
     if (stopRequested())
-        return reportStop(analysed, files.size());
+        stopped(analysed, files.size());
     return allOk ? 0 : truvex::kExitFailed;
 }
 

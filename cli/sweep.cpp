@@ -345,31 +345,32 @@ void setVariant(TProjectCases& project, const std::vector<SweepAxis>& axes, cons
             badSweep("--sweep " + problem);
 }
 
-int sweepMain(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+namespace {
+
+// The sweep itself; every way it ends early is a CliError.
+int sweep(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
 {
-    SweepCommand command;
+    const SweepCommand command = parseCommand(arguments);
+    const std::string file = command.project.string();
     std::optional<VariantProjects> projects;
-    std::optional<PendingFile> table;
     try {
-        command = parseCommand(arguments);
-        const std::string file = command.project.string();
         projects.emplace(file, ReadFileContent(file), LayoutFromExtension(file));
         std::unique_ptr<TProjectCases> project = projects->take();
         checkSweep(*project, command);
-        // So is the table's place: a missing folder or a name the system
-        // refuses is told now, not after all the runs.
-        removeStaleTemporaries(command.output);
-        try {
-            table.emplace(command.output, PendingFile::Target::New);
-        } catch (const std::runtime_error& error) {
-            badSweep(std::string("truvex-run: ") + error.what() + "; name another table with --output");
-        }
     } catch (const EInOutError& error) {
-        err << command.project.string() << ": " << error.what() << "\n\n" << kSweepUsage;
-        return kExitUsage;
-    } catch (const CliError& error) {
-        err << error.what() << "\n\n" << kSweepUsage;
-        return error.exitStatus();
+        // The reader's line break becomes a blank on the console.
+        std::string message = error.what();
+        std::replace(message.begin(), message.end(), '\r', ' ');
+        badSweep(file + ": " + message);
+    }
+    // So is the table's place: a missing folder or a name the system
+    // refuses is told now, not after all the runs.
+    removeStaleTemporaries(command.output);
+    std::optional<PendingFile> table;
+    try {
+        table.emplace(command.output, PendingFile::Target::New);
+    } catch (const std::runtime_error& error) {
+        badSweep(std::string("truvex-run: ") + error.what() + "; name another table with --output");
     }
     std::unique_ptr<TProjectCases> project = projects->take();
     warnOfUnusedValues(*project, command.axes, err);
@@ -399,20 +400,29 @@ int sweepMain(const std::vector<std::string>& arguments, std::ostream& out, std:
         [] { return stopSignal() != 0; });
 
     // A table is whole or not written at all.
-    if (const int signal = stopSignal()) {
-        err << "truvex-run: stopped by " << signalName(signal) << ": " << runsDone << " of " << runs
-            << " runs done, " << runs - runsDone << " not; no table written\n";
-        return 128 + signal;
-    }
+    if (const int signal = stopSignal())
+        throw CliError("truvex-run: stopped by " + signalName(signal) + ": " + std::to_string(runsDone) + " of " +
+                           std::to_string(runs) + " runs done, " + std::to_string(runs - runsDone) +
+                           " not; no table written",
+                       128 + signal);
     try {
         table->commit(csvTable(command.axes, rows));
     } catch (const std::exception& error) {
-        err << "truvex-run: " << error.what() << "\n";
-        return kExitFailed;
+        throw CliError(std::string("truvex-run: ") + error.what(), kExitFailed);
     }
-    out << command.project.string() << ": " << runs << (runs == 1 ? " run" : " runs") << "; table "
-        << command.output.string() << "\n";
+    out << file << ": " << runs << (runs == 1 ? " run" : " runs") << "; table " << command.output.string() << "\n";
     return allCompleted ? 0 : kExitFailed;
+}
+
+}  // namespace
+
+int sweepMain(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+{
+    try {
+        return sweep(arguments, out, err);
+    } catch (const CliError& error) {
+        return reportError(error, err, kSweepUsage);
+    }
 }
 
 }  // namespace truvex
