@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <ostream>
+#include <thread>
 
 namespace truvex {
 
@@ -112,6 +113,24 @@ public:
     }
 
     void readForEachRun(bool fresh) { readForEachRun_ = fresh; }
+
+    // Makes and reads `count` objects on this thread, one for each thread
+    // of the runs, so that the runs' threads build no tables.
+    void prepare(std::size_t count)
+    {
+        std::size_t held = 0;
+        {
+            const std::lock_guard lock(mutex_);
+            held = free_.size();
+        }
+        std::vector<std::unique_ptr<TProjectCases>> made;
+        while (held + made.size() < count) {
+            made.push_back(std::make_unique<TProjectCases>());
+            made.back()->Read(fileName_, content_, layout_);
+        }
+        for (std::unique_ptr<TProjectCases>& project : made)
+            giveBack(std::move(project));
+    }
 
     std::unique_ptr<TProjectCases> take()
     {
@@ -378,6 +397,7 @@ int sweep(const std::vector<std::string>& arguments, std::ostream& out, std::ost
         return axis.parameter.Parameter->Place == TParameterPlace::Increments;
     }));
     projects->giveBack(std::move(project));
+    projects->prepare(std::max(1u, std::thread::hardware_concurrency()));
 
     const std::size_t runs = command.runs;
     std::vector<RunRow> rows(runs);
