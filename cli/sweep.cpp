@@ -103,8 +103,8 @@ struct RunRow {
 // set their values in: one per thread, read when made and given back after
 // each run, so that a run only sets its values. Every run sets the same
 // names, so what an earlier run set is set again; only a changed increment
-// count moves nodes by where they were, so then each run reads the
-// project anew.
+// count moves nodes by where they were, so then the nodes are put back
+// first.
 class VariantProjects {
 public:
     VariantProjects(std::string fileName, std::string content, FileLayout layout)
@@ -112,7 +112,7 @@ public:
     {
     }
 
-    void readForEachRun(bool fresh) { readForEachRun_ = fresh; }
+    void restoreNodes(bool restore) { restoreNodes_ = restore; }
 
     // Makes and reads `count` objects on this thread, one for each thread
     // of the runs, so that the runs' threads build no tables.
@@ -123,13 +123,8 @@ public:
             const std::lock_guard lock(mutex_);
             held = free_.size();
         }
-        std::vector<std::unique_ptr<TProjectCases>> made;
-        while (held + made.size() < count) {
-            made.push_back(std::make_unique<TProjectCases>());
-            made.back()->Read(fileName_, content_, layout_);
-        }
-        for (std::unique_ptr<TProjectCases>& project : made)
-            giveBack(std::move(project));
+        for (; held < count; ++held)
+            giveBack(made());
     }
 
     std::unique_ptr<TProjectCases> take()
@@ -142,11 +137,10 @@ public:
                 free_.pop_back();
             }
         }
-        if (project && !readForEachRun_)
-            return project;
         if (!project)
-            project = std::make_unique<TProjectCases>();
-        project->Read(fileName_, content_, layout_);
+            return made();
+        if (restoreNodes_)
+            project->RestoreNodes();
         return project;
     }
 
@@ -157,10 +151,18 @@ public:
     }
 
 private:
+    std::unique_ptr<TProjectCases> made() const
+    {
+        auto project = std::make_unique<TProjectCases>();
+        project->Read(fileName_, content_, layout_);
+        project->KeepNodes();
+        return project;
+    }
+
     std::string fileName_;
     std::string content_;
     FileLayout layout_;
-    bool readForEachRun_ = true;
+    bool restoreNodes_ = false;
     std::mutex mutex_;
     std::vector<std::unique_ptr<TProjectCases>> free_;
 };
@@ -393,7 +395,7 @@ int sweep(const std::vector<std::string>& arguments, std::ostream& out, std::ost
     }
     std::unique_ptr<TProjectCases> project = projects->take();
     warnOfUnusedValues(*project, command.axes, err);
-    projects->readForEachRun(std::any_of(command.axes.begin(), command.axes.end(), [](const SweepAxis& axis) {
+    projects->restoreNodes(std::any_of(command.axes.begin(), command.axes.end(), [](const SweepAxis& axis) {
         return axis.parameter.Parameter->Place == TParameterPlace::Increments;
     }));
     projects->giveBack(std::move(project));

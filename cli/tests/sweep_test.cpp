@@ -78,6 +78,37 @@ TEST(Sweep, ShorterEmbedmentGivesLargerHeadDeflection)
         EXPECT_GT(head[i], head[i - 1]) << "increments " << 58 - 2 * i;
 }
 
+// The runs of a sweep share project objects: a run after one with a
+// shorter wall sees the project's own nodes, as a sweep of its own does.
+// The wall has two sections; at 30 increments the node between them, 36,
+// moves up to the tip.
+TEST(Sweep, RunsAfterOtherIncrementCountsGiveTheirOwnResults)
+{
+    const ScratchFolder folder;
+    std::string twoSections = fileText(kSandCantilever);
+    const auto replace = [&](const std::string& from, const std::string& to) {
+        twoSections.replace(twoSections.find(from), from.size(), to);
+    };
+    replace("1 0\t1\t0\t2", "1 0\t2\t0\t2");
+    replace("0\t72\t1\t5.3418E9", "0\t36\t1\t5.3418E9\r\n36\t72\t1\t1E9");
+    const std::filesystem::path project = folder.path() / "two-sections.tx5d";
+    std::ofstream(project, std::ios::binary) << twoSections;
+
+    const SweepRun both =
+        runSweep(folder, {"--sweep", "layer1.phi=28:40:1", "--sweep", "increments=58:30:-28", project.string()});
+    ASSERT_EQ(both.status, 0) << both.errors;
+    std::vector<double> separate;
+    for (int phi = 28; phi <= 40; ++phi) {
+        const ScratchFolder each;
+        const std::string sweep = "layer1.phi=" + std::to_string(phi) + ":" + std::to_string(phi) + ":1";
+        const SweepRun run = runSweep(each, {"--sweep", sweep, "--sweep", "increments=58:30:-28", project.string()});
+        ASSERT_EQ(run.status, 0) << run.errors;
+        for (double value : column(run.rows, "head_deflection [IN]"))
+            separate.push_back(value);
+    }
+    EXPECT_EQ(column(both.rows, "head_deflection [IN]"), separate);
+}
+
 TEST(Sweep, DeeperExcavationGivesLargerHeadDeflectionAndMoment)
 {
     const ScratchFolder folder;

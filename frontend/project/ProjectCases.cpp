@@ -68,6 +68,30 @@ std::string TProjectCases::ModelLimitProblem(const TParameterRef& ref) const
     return {};
 }
 
+void TProjectCases::KeepNodes()
+{
+    keptNodes_.clear();
+    for (int stage = 1; stage <= StageCount(); ++stage) {
+        const TProgramData& project = Stage(stage);
+        for (const TProjectParameter& parameter : ProjectParameters()) {
+            if (!parameter.Range.Whole)
+                continue;
+            const int rows = parameter.Place == TParameterPlace::Increments ? 1 : project.Table(parameter.Table).RowCount();
+            for (int row = 0; row < rows; ++row)
+                if (const TParameterRef ref{parameter.Name, &parameter, row}; HasParameter(project, ref))
+                    keptNodes_.push_back({stage, ref, GetParameter(project, ref)});
+        }
+    }
+}
+
+void TProjectCases::RestoreNodes()
+{
+    // The increment count comes first in the list, so the nodes it moves
+    // are put back after it.
+    for (const KeptValue& kept : keptNodes_)
+        RestoreParameter(Stage(kept.stage), kept.ref, kept.value);
+}
+
 std::string TProjectCases::Text()
 {
     if (StageCount() == 1 && Stage(1).StageCount <= 1)

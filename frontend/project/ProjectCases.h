@@ -40,6 +40,12 @@ public:
     // (ModelLimitProblem); empty when there is none.
     std::string ModelLimitProblem(const TParameterRef& ref) const;
 
+    // Keeps the increment count and every node number of every stage, and
+    // puts them back: a changed increment count moves nodes by where they
+    // are, so a project changed again and again needs them back first.
+    void KeepNodes();
+    void RestoreNodes();
+
     // The project file's text as the project library writes it: the joined
     // stage files of a staged project. Switched-off tables are emptied on
     // the way, as a save empties them.
@@ -55,6 +61,12 @@ private:
 
     std::vector<std::unique_ptr<StageData>> stages_;
     std::size_t stagesRead_ = 0;
+    struct KeptValue {
+        int stage;
+        TParameterRef ref;
+        long double value;
+    };
+    std::vector<KeptValue> keptNodes_;   // the increment count of each stage first
 };
 
 }  // namespace truvex

@@ -510,8 +510,13 @@ void CheckParameterValue(const TProgramData& project, const TParameterRef& ref, 
 
 void SetParameter(TProgramData& project, const TParameterRef& ref, long double value)
 {
-    const TProjectParameter& p = *ref.Parameter;
     CheckParameterValue(project, ref, value);
+    RestoreParameter(project, ref, value);
+}
+
+void RestoreParameter(TProgramData& project, const TParameterRef& ref, long double value)
+{
+    const TProjectParameter& p = *ref.Parameter;
     if (!HasParameter(project, ref))
         throw EParameterError(MissingText(project, ref));
     switch (p.Place) {

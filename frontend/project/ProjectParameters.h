@@ -114,6 +114,8 @@ void CheckParameterValue(const TProgramData& project, const TParameterRef& ref, 
 // long-term case. EParameterError, the project unchanged, when the value
 // is beyond the range or the project has no such value.
 void SetParameter(TProgramData& project, const TParameterRef& ref, long double value);
+// Sets a value the project had before, as it was: no range is checked.
+void RestoreParameter(TProgramData& project, const TParameterRef& ref, long double value);
 // The parameter's unit named for the project's unit system ("in", "kN/m^2",
 // "deg"); empty for a number without unit.
 std::string ParameterUnit(const TProgramData& project, const TParameterRef& ref);
