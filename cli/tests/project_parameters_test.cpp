@@ -261,10 +261,10 @@ TEST(ProjectParameters, ErrorsNameTheParameter)
               "tieback2.depth: 51 ft is below the tip of the wall (50 ft)");
 
     const std::pair<const char*, const char*> missing[] = {
-        {"layer8.c", "layer8.c: the project has no such value (7 rows in its table)"},
+        {"layer8.c", "layer8.c: the project has no such value (its table has 7 rows)"},
         {"layer4.c", "layer4.c: the project has no such value (the soil of layer 4 has none)"},
         {"layer1.phi", "layer1.phi: the project has no such value (the soil of layer 1 has none)"},
-        {"tieback3.prestress", "tieback3.prestress: the project has no such value (2 rows in its table)"},
+        {"tieback3.prestress", "tieback3.prestress: the project has no such value (its table has 2 rows)"},
     };
     for (const auto& [name, message] : missing) {
         EXPECT_FALSE(HasParameter(project, FindParameter(name)));

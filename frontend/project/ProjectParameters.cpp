@@ -302,6 +302,8 @@ std::string RangeText(const TParameterRange& range, const std::string& unit)
                std::to_string(static_cast<long long>(range.Highest));
     const bool low = std::isfinite(range.Lowest);
     const bool high = std::isfinite(range.Highest);
+    if (!low && !high)
+        return "any finite number";
     const std::string lowText = (range.LowestExcluded ? "greater than " : "at least ") + FormatNumber(range.Lowest);
     const std::string highText = (range.HighestExcluded ? "less than " : "at most ") + FormatNumber(range.Highest);
     if (low && high)
@@ -380,8 +382,10 @@ std::string MissingText(const TProgramData& project, const TParameterRef& ref)
         return text + " (" + reason + ")";
     if (p.Place == SoilCell && ref.Row < project.Tables().SoilLayers().RowCount())
         return text + " (the soil of layer " + std::to_string(ref.Row + 1) + " has none)";
-    if (p.Table)
-        return text + " (" + std::to_string(project.Table(p.Table).RowCount()) + " rows in its table)";
+    if (p.Table) {
+        const int rows = project.Table(p.Table).RowCount();
+        return text + " (its table has " + std::to_string(rows) + (rows == 1 ? " row)" : " rows)");
+    }
     return text;
 }
 
@@ -587,8 +591,6 @@ std::string ParameterListMarkdown()
         if (parameter.Place == SurchargeMagnitude)
             unit = "by load type: lbs, lbs/in, lbs/in^2; kN, kN/m, kN/m^2";
         std::string range = RangeText(parameter.Range, "");
-        if (!std::isfinite(parameter.Range.Lowest) && !std::isfinite(parameter.Range.Highest))
-            range = "any";
         if (parameter.DepthOnWall)
             range += ", not below the tip of the wall";
         text += std::string("| `") + parameter.Name + "` | " + parameter.Meaning + " | " + unit + " | " + range +
