@@ -2,12 +2,10 @@
 
 #include "cli_error.h"
 
+#include "platform/FileAccess.h"
+#include "platform/TemporaryFolder.h"
 #include "project/TextFile.h"
 #include "session/ProjectSession.h"
-
-#include <QTemporaryDir>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -39,7 +37,7 @@ bool IsReadOnly(const fs::path& file, fs::file_status status)
 {
     // The permission bits count even for a user who may write anything.
     constexpr fs::perms anyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    return (status.permissions() & anyWrite) == fs::perms::none || ::access(file.c_str(), W_OK) != 0;
+    return (status.permissions() & anyWrite) == fs::perms::none || !IsWritableFile(file);
 }
 
 // A file that a conversion writes, first into its scratch folder.
@@ -135,11 +133,8 @@ int convertProjectFiles(const std::vector<std::string>& files, int filter, bool 
     for (const std::string& file : files) {
         const FileLayout layout = filter > 0 ? LayoutFromFilter(filter) : LayoutFromExtension(file);
         try {
-            const QTemporaryDir scratch;
-            if (!scratch.isValid())
-                throw EInOutError("Cannot create a scratch folder: " + scratch.errorString().toStdString());
-            const std::vector<ConvertedFile> converted =
-                ConvertInScratch(session, file, layout, scratch.path().toStdString());
+            const TTemporaryFolder scratch;
+            const std::vector<ConvertedFile> converted = ConvertInScratch(session, file, layout, scratch.Path());
             for (const ConvertedFile& each : converted)
                 if (const std::string refusal = guard.Refusal(file, each.target); !refusal.empty())
                     throw EInOutError(refusal);

@@ -1,7 +1,7 @@
 #include "json_results.h"
 
 #include "result_figures.h"
-#include "temporary_files.h"
+#include "platform/AtomicOutputFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -98,9 +98,7 @@ std::string writeResultsJson(const std::filesystem::path& projectFile, const Run
     if (target == projectFile)
         return "its JSON file " + target.string() + " is the project file; not written";
     try {
-        removeStaleTemporaries(target);
-        PendingFile file(target, PendingFile::Target::Replaced);
-        file.commit(resultsJson(projectFile, summary));
+        WriteFileAtomically(target, TExistingFile::Replace, resultsJson(projectFile, summary));
     } catch (const std::exception& error) {
         return error.what();
     }

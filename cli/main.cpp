@@ -6,10 +6,9 @@
 #include "json_results.h"
 #include "parallel.h"
 #include "run_plan.h"
-#include "scratch_folder.h"
-#include "stop_signals.h"
 #include "cli_error.h"
-#include "temporary_files.h"
+#include "platform/StopSignals.h"
+#include "platform/TemporaryFolder.h"
 
 #ifdef TRUVEX_WITH_PLOT
 #include "plot_pictures.h"
@@ -88,8 +87,8 @@ struct Outcome {
 Outcome analyse(const std::filesystem::path& projectFile, bool json)
 {
     truvex::RunRequest request = truvex::requestForProject(std::filesystem::absolute(projectFile));
-    const truvex::ScratchFolder scratch;
-    request.workDir = scratch.path();
+    const truvex::TTemporaryFolder scratch;
+    request.workDir = scratch.Path();
     const truvex::RunSummary summary = truvex::runProject(request);
     if (summary.status == truvex::RunSummary::Status::FileError)
         return {projectFile.string() + ": " + summary.message, false, {}};
@@ -118,10 +117,7 @@ Outcome analyse(const std::filesystem::path& projectFile, bool json)
 void prepareForWork()
 {
     truvex::catchStopSignals();
-    std::error_code error;
-    const std::filesystem::path temporaryFolder = std::filesystem::temp_directory_path(error);
-    if (!error)
-        truvex::removeStaleScratchFolders(temporaryFolder);
+    truvex::TTemporaryFolder::RemoveStale();
 }
 
 bool stopRequested() { return truvex::stopSignal() != 0; }

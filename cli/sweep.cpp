@@ -3,8 +3,8 @@
 #include "cli_error.h"
 #include "parallel.h"
 #include "result_figures.h"
-#include "stop_signals.h"
-#include "temporary_files.h"
+#include "platform/AtomicOutputFile.h"
+#include "platform/StopSignals.h"
 
 #include "project/TextFile.h"
 #include "truvex/engine.h"
@@ -386,10 +386,9 @@ int sweep(const std::vector<std::string>& arguments, std::ostream& out, std::ost
     }
     // So is the table's place: a missing folder or a name the system
     // refuses is told now, not after all the runs.
-    removeStaleTemporaries(command.output);
-    std::optional<PendingFile> table;
+    std::optional<AtomicOutputFile> table;
     try {
-        table.emplace(command.output, PendingFile::Target::New);
+        table.emplace(command.output, TExistingFile::Keep);
     } catch (const std::runtime_error& error) {
         badSweep(std::string("truvex-run: ") + error.what() + "; name another table with --output");
     }
@@ -428,7 +427,9 @@ int sweep(const std::vector<std::string>& arguments, std::ostream& out, std::ost
                            " not; no table written",
                        128 + signal);
     try {
-        table->commit(csvTable(command.axes, rows));
+        const std::string text = csvTable(command.axes, rows);
+        table->Write(text.data(), text.size());
+        table->Commit();
     } catch (const std::exception& error) {
         throw CliError(std::string("truvex-run: ") + error.what(), kExitFailed);
     }

@@ -1,8 +1,8 @@
 // install_layout_check PROGRAM_DIR: checks that an installed program
 // directory holds what the desktop program looks for in it: the engine
 // library the run command loads and the documents of the Help menu.
+#include "commands/Desktop.h"
 #include "run/AnalysisRun.h"
-#include "Desktop.h"
 
 #include <QDir>
 #include <QFileInfo>

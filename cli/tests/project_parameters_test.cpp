@@ -4,7 +4,7 @@
 #include "project/ProjectCases.h"
 #include "project/ProjectParameters.h"
 #include "project/TextFile.h"
-#include "scratch_folder.h"
+#include "platform/TemporaryFolder.h"
 #include "sweep.h"
 
 #include "entry/Units.h"
@@ -154,7 +154,7 @@ TEST(ProjectParameters, NamesAreUniqueAndEachFindsItself)
 TEST(ProjectParameters, EveryNameRoundTripsThroughSaveAndOpen)
 {
     for (int units : {UnitsEnglish, UnitsSI, UnitsOther}) {
-        const ScratchFolder folder;
+        const TTemporaryFolder folder;
         FullProject full(units);
         TProgramData& project = full.project();
         const std::vector<TParameterRef> refs = namesOf(project, false);
@@ -169,7 +169,7 @@ TEST(ProjectParameters, EveryNameRoundTripsThroughSaveAndOpen)
             set[ref.Name] = value;
             reached.insert(ref.Parameter);
         }
-        project.FileName = (folder.path() / "full.tx5d").string();
+        project.FileName = (folder.Path() / "full.tx5d").string();
         project.Save();
 
         FullProject opened(UnitsEnglish);

@@ -1,7 +1,7 @@
 // The in-memory results, their JSON document and the parameter sweeps,
 // checked against the report and plot-data files of the same runs.
 #include "json_results.h"
-#include "scratch_folder.h"
+#include "platform/TemporaryFolder.h"
 
 #include "layout_format.h"
 
@@ -97,11 +97,11 @@ class ExampleJson : public testing::TestWithParam<std::string> {};
 
 TEST_P(ExampleJson, EqualsTheReportTableAndThePlotData)
 {
-    const ScratchFolder folder;
-    const std::filesystem::path project = folder.path() / GetParam();
+    const TTemporaryFolder folder;
+    const std::filesystem::path project = folder.Path() / GetParam();
     std::filesystem::copy_file(kExamples / GetParam(), project);
     RunRequest request = requestForProject(project);
-    request.workDir = folder.path();
+    request.workDir = folder.Path();
     const RunSummary summary = runProject(request);
     ASSERT_EQ(summary.status, RunSummary::Status::Completed) << summary.message;
 
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, ExampleJson, testing::ValuesIn(exampleNames()
 
 TEST(CaseKinds, NameTheShortTermLongTermAndStageCases)
 {
-    const ScratchFolder folder;
+    const TTemporaryFolder folder;
     const std::pair<const char*, std::vector<std::string>> projects[] = {
         {"trench-wall-long-term-si.tx5d", {"short-term", "long-term"}},
         {"basement-three-stages-si.tx5d", {"stage", "stage", "stage"}},
@@ -184,10 +184,10 @@ TEST(CaseKinds, NameTheShortTermLongTermAndStageCases)
     };
     for (const auto& [name, kinds] : projects) {
         RunRequest request = requestForProject(kExamples / name);
-        request.reportFile = folder.path() / "r.tx5o";
-        request.plotFile = folder.path() / "r.tx5p";
-        request.notesFile = folder.path() / "r.tx5r";
-        request.workDir = folder.path();
+        request.reportFile = folder.Path() / "r.tx5o";
+        request.plotFile = folder.Path() / "r.tx5p";
+        request.notesFile = folder.Path() / "r.tx5r";
+        request.workDir = folder.Path();
         const RunSummary summary = runProject(request);
         std::vector<std::string> found;
         for (const CaseResults& results : summary.cases)

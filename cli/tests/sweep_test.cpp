@@ -1,6 +1,6 @@
 // Parameter sweeps run through sweepMain: the rows' values and results, and
 // the sweeps refused before anything runs.
-#include "scratch_folder.h"
+#include "platform/TemporaryFolder.h"
 #include "sweep.h"
 
 #include "truvex/engine.h"
@@ -32,9 +32,9 @@ struct SweepRun {
     nlohmann::json rows;   // one object per row, every field a string
 };
 
-SweepRun runSweep(const ScratchFolder& folder, std::vector<std::string> arguments)
+SweepRun runSweep(const TTemporaryFolder& folder, std::vector<std::string> arguments)
 {
-    const std::filesystem::path csv = folder.path() / "table.csv";
+    const std::filesystem::path csv = folder.Path() / "table.csv";
     arguments.insert(arguments.end(), {"--output", csv.string()});
     std::ostringstream out, err;
     SweepRun run;
@@ -68,7 +68,7 @@ TEST(Sweep, ShorterEmbedmentGivesLargerHeadDeflection)
 {
     // 24 increments of 6 in are free; the wall is embedded 22 to 34
     // increments, short of the embedment below which it stays fixed.
-    const ScratchFolder folder;
+    const TTemporaryFolder folder;
     const SweepRun run = runSweep(folder, {"--sweep", "increments=58:46:-2", kSandCantilever});
     ASSERT_EQ(run.status, 0) << run.errors;
     ASSERT_EQ(run.rows.size(), 7u);
@@ -84,14 +84,14 @@ TEST(Sweep, ShorterEmbedmentGivesLargerHeadDeflection)
 // moves up to the tip.
 TEST(Sweep, RunsAfterOtherIncrementCountsGiveTheirOwnResults)
 {
-    const ScratchFolder folder;
+    const TTemporaryFolder folder;
     std::string twoSections = fileText(kSandCantilever);
     const auto replace = [&](const std::string& from, const std::string& to) {
         twoSections.replace(twoSections.find(from), from.size(), to);
     };
     replace("1 0\t1\t0\t2", "1 0\t2\t0\t2");
     replace("0\t72\t1\t5.3418E9", "0\t36\t1\t5.3418E9\r\n36\t72\t1\t1E9");
-    const std::filesystem::path project = folder.path() / "two-sections.tx5d";
+    const std::filesystem::path project = folder.Path() / "two-sections.tx5d";
     std::ofstream(project, std::ios::binary) << twoSections;
 
     const SweepRun both =
@@ -99,7 +99,7 @@ TEST(Sweep, RunsAfterOtherIncrementCountsGiveTheirOwnResults)
     ASSERT_EQ(both.status, 0) << both.errors;
     std::vector<double> separate;
     for (int phi = 28; phi <= 40; ++phi) {
-        const ScratchFolder each;
+        const TTemporaryFolder each;
         const std::string sweep = "layer1.phi=" + std::to_string(phi) + ":" + std::to_string(phi) + ":1";
         const SweepRun run = runSweep(each, {"--sweep", sweep, "--sweep", "increments=58:30:-28", project.string()});
         ASSERT_EQ(run.status, 0) << run.errors;
@@ -111,7 +111,7 @@ TEST(Sweep, RunsAfterOtherIncrementCountsGiveTheirOwnResults)
 
 TEST(Sweep, DeeperExcavationGivesLargerHeadDeflectionAndMoment)
 {
-    const ScratchFolder folder;
+    const TTemporaryFolder folder;
     const SweepRun run = runSweep(folder, {"--sweep", "free-height=96:168:24", kSandCantilever});
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::vector<double> head = column(run.rows, "head_deflection [IN]");
@@ -125,7 +125,7 @@ TEST(Sweep, DeeperExcavationGivesLargerHeadDeflectionAndMoment)
 
 TEST(Sweep, StrongerSandGivesSmallerMoments)
 {
-    const ScratchFolder folder;
+    const TTemporaryFolder folder;
     const SweepRun run = runSweep(folder, {"--sweep", "layer1.phi=28:40:3", kSandCantilever});
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::vector<double> moment = column(run.rows, "max_moment [LBS-IN]");
@@ -136,7 +136,7 @@ TEST(Sweep, StrongerSandGivesSmallerMoments)
 
 TEST(Sweep, UnchangedValueGivesTheProjectsOwnResultsAndProductsCombine)
 {
-    const ScratchFolder folder;
+    const TTemporaryFolder folder;
     const std::filesystem::path project = kExamples / "soldier-pile-tieback-english.tx5d";
     const SweepRun run = runSweep(folder, {"--sweep", "tieback1.prestress=50000:70000:10000", "--sweep",
                                            "stiffness1.ei=1.1397E10:2.2794E10:1.1397E10", project.string()});
@@ -145,10 +145,10 @@ TEST(Sweep, UnchangedValueGivesTheProjectsOwnResultsAndProductsCombine)
     EXPECT_EQ(column(run.rows, "tieback1.prestress"), (std::vector<double>{50000, 50000, 60000, 60000, 70000, 70000}));
 
     RunRequest request = requestForProject(project);
-    request.reportFile = folder.path() / "r.tx5o";
-    request.plotFile = folder.path() / "r.tx5p";
-    request.notesFile = folder.path() / "r.tx5r";
-    request.workDir = folder.path();
+    request.reportFile = folder.Path() / "r.tx5o";
+    request.plotFile = folder.Path() / "r.tx5p";
+    request.notesFile = folder.Path() / "r.tx5r";
+    request.workDir = folder.Path();
     const RunSummary summary = runProject(request);
     EXPECT_EQ(column(run.rows, "tieback1_force [LBS]")[0], summary.cases.at(0).tiebacks.at(0).forcePerTieback);
     EXPECT_EQ(column(run.rows, "head_deflection [IN]")[0], summary.cases.at(0).stations.at(0).deflection);
@@ -172,24 +172,24 @@ TEST(Sweep, BadSweepsEndWithAMessageAndWriteNothing)
         {{"--sweep", "increments"}, "expected NAME=START:STOP:STEP"},
     };
     for (const auto& [arguments, message] : cases) {
-        const ScratchFolder folder;
+        const TTemporaryFolder folder;
         std::vector<std::string> withProject = arguments;
         withProject.push_back(kSandCantilever);
         const SweepRun run = runSweep(folder, withProject);
         EXPECT_EQ(run.status, 2) << arguments[1];
         EXPECT_NE(run.errors.find(message), std::string::npos) << run.errors;
-        EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << arguments[1];
+        EXPECT_TRUE(std::filesystem::is_empty(folder.Path())) << arguments[1];
     }
 }
 
 TEST(Sweep, AnExistingTableIsNotReplaced)
 {
-    const ScratchFolder folder;
-    std::ofstream(folder.path() / "table.csv") << "mine\n";
+    const TTemporaryFolder folder;
+    std::ofstream(folder.Path() / "table.csv") << "mine\n";
     const SweepRun run = runSweep(folder, {"--sweep", "surcharge=0:1:1", kSandCantilever});
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.errors.find("exists and is not replaced"), std::string::npos);
-    EXPECT_EQ(fileText(folder.path() / "table.csv"), "mine\n");
+    EXPECT_NE(run.errors.find("table.csv exists already; not written over"), std::string::npos);
+    EXPECT_EQ(fileText(folder.Path() / "table.csv"), "mine\n");
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // way finish and starts no new one; a kill at any moment, once the next run
 // has cleared away its leftovers, leaves every project with outputs of one
 // run and nothing temporary behind.
-#include "scratch_folder.h"
+#include "platform/TemporaryFolder.h"
 #include "truvex_run_support.h"
 
 #include <gtest/gtest.h>
@@ -157,15 +157,15 @@ class StopSignal : public testing::TestWithParam<StopCase> {};
 TEST_P(StopSignal, FinishesTheFilesUnderWayAndStartsNoOther)
 {
     constexpr std::size_t kProjects = 150;
-    const truvex::ScratchFolder folder, tmp;
+    const truvex::TTemporaryFolder folder, tmp;
     for (std::size_t p = 0; p < kProjects; ++p)
-        writeFile(folder.path() / ("p" + std::to_string(p) + ".tx5d"), exampleProject());
+        writeFile(folder.Path() / ("p" + std::to_string(p) + ".tx5d"), exampleProject());
     int pipeEnds[2];
     ASSERT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
     fcntl(pipeEnds[0], F_SETPIPE_SZ, 4096);
-    const fs::path errFile = folder.path() / "err.txt";
+    const fs::path errFile = folder.Path() / "err.txt";
     const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const pid_t pid = startRunner(projectArguments(folder.path(), kProjects), tmp.path(), pipeEnds[1], err);
+    const pid_t pid = startRunner(projectArguments(folder.Path(), kProjects), tmp.Path(), pipeEnds[1], err);
     close(pipeEnds[1]);
     close(err);
     ASSERT_GT(pid, 0);
@@ -197,13 +197,13 @@ TEST_P(StopSignal, FinishesTheFilesUnderWayAndStartsNoOther)
     EXPECT_EQ(count(output, " case analysed; report "), static_cast<std::size_t>(analysed)) << output;
     // Analysed means every output written; the others were never started.
     for (std::size_t p = 0; p < kProjects; ++p) {
-        const fs::path project = folder.path() / ("p" + std::to_string(p) + ".tx5d");
+        const fs::path project = folder.Path() / ("p" + std::to_string(p) + ".tx5d");
         const bool reported = output.find(project.string() + ": 1 case analysed") != std::string::npos;
         for (const char* extension : {".tx5o", ".tx5p", ".tx5r"})
             EXPECT_EQ(fs::exists(fs::path(project).replace_extension(extension)), reported) << project << extension;
     }
-    EXPECT_EQ(temporaryLeftovers(folder.path()), std::vector<std::string>{});
-    expectNoLeftovers(tmp.path());
+    EXPECT_EQ(temporaryLeftovers(folder.Path()), std::vector<std::string>{});
+    expectNoLeftovers(tmp.Path());
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignal,
@@ -262,12 +262,12 @@ TEST_F(KilledAtRandom, BatchLeavesEveryProjectOutputsOfOneRun)
     constexpr int kKills = 30;
     const std::string inputs[2] = {exampleProject("cantilever-sheet-pile-si.tx5d"),
                                    exampleProject("bored-pile-wall-seven-soil-types-si.tx5d")};
-    const truvex::ScratchFolder folder, tmp, logs;
-    std::vector<std::string> arguments = projectArguments(folder.path(), kProjects);
+    const truvex::TTemporaryFolder folder, tmp, logs;
+    std::vector<std::string> arguments = projectArguments(folder.Path(), kProjects);
     arguments.insert(arguments.begin(), "--json");
     const auto giveInputs = [&](int turn) {
         for (std::size_t p = 0; p < kProjects; ++p)
-            writeFile(folder.path() / ("p" + std::to_string(p) + ".tx5d"), inputs[(p + turn) % 2]);
+            writeFile(folder.Path() / ("p" + std::to_string(p) + ".tx5d"), inputs[(p + turn) % 2]);
     };
 
     // The outputs of each project from each input.
@@ -276,11 +276,11 @@ TEST_F(KilledAtRandom, BatchLeavesEveryProjectOutputsOfOneRun)
     for (int turn = 0; turn < 2; ++turn) {
         giveInputs(turn);
         const auto start = Clock::now();
-        const Call call = callRunner(arguments, tmp.path(), logs.path());
+        const Call call = callRunner(arguments, tmp.Path(), logs.Path());
         wholeCall = std::max(wholeCall, Clock::now() - start);
         ASSERT_EQ(call.status, 0) << call.output << call.errors;
         for (std::size_t p = 0; p < kProjects; ++p)
-            reference[p][(p + turn) % 2] = outputsOf(folder.path() / ("p" + std::to_string(p) + ".tx5d"));
+            reference[p][(p + turn) % 2] = outputsOf(folder.Path() / ("p" + std::to_string(p) + ".tx5d"));
     }
 
     for (int kill = 0; kill < kKills; ++kill) {
@@ -289,12 +289,12 @@ TEST_F(KilledAtRandom, BatchLeavesEveryProjectOutputsOfOneRun)
         SCOPED_TRACE("seed " + std::to_string(seed_) + " (TRUVEX_KILL_SEED), kill " + std::to_string(kill) + ": " +
                      kSignalNames[kill % 3] + " after " + std::to_string(delay.count()) + " us");
         giveInputs(kill);
-        const Call call = callRunner(arguments, tmp.path(), logs.path(), signal, delay);
+        const Call call = callRunner(arguments, tmp.Path(), logs.Path(), signal, delay);
         if (signal == SIGKILL) {
             // Each file whole; the three files of the engine one set, or
             // the commit record that lets the next run finish the set.
             for (std::size_t p = 0; p < kProjects; ++p) {
-                const fs::path project = folder.path() / ("p" + std::to_string(p) + ".tx5d");
+                const fs::path project = folder.Path() / ("p" + std::to_string(p) + ".tx5d");
                 const OutputSet found = outputsOf(project);
                 for (std::size_t k = 0; k < found.size(); ++k)
                     EXPECT_TRUE(found[k] == reference[p][0][k] || found[k] == reference[p][1][k])
@@ -307,7 +307,7 @@ TEST_F(KilledAtRandom, BatchLeavesEveryProjectOutputsOfOneRun)
                     << "p" << p << ": a mixed set without a commit record";
             }
             // The next run clears away what the killed one left.
-            const Call next = callRunner(arguments, tmp.path(), logs.path());
+            const Call next = callRunner(arguments, tmp.Path(), logs.Path());
             ASSERT_EQ(next.status, 0) << next.output << next.errors;
         } else if (WIFEXITED(call.status) && WEXITSTATUS(call.status) == 128 + signal) {
             const long analysed = analysedBeforeStop(call.errors, kSignalNames[kill % 3], kProjects);
@@ -322,12 +322,12 @@ TEST_F(KilledAtRandom, BatchLeavesEveryProjectOutputsOfOneRun)
                 << statusText(call.status) << "\n" << call.output << call.errors;
         }
         for (std::size_t p = 0; p < kProjects; ++p) {
-            const OutputSet found = outputsOf(folder.path() / ("p" + std::to_string(p) + ".tx5d"));
+            const OutputSet found = outputsOf(folder.Path() / ("p" + std::to_string(p) + ".tx5d"));
             EXPECT_TRUE(found == reference[p][0] || found == reference[p][1])
                 << "p" << p << ": the report, plot data, run notes and JSON file are not of one run";
         }
-        EXPECT_EQ(temporaryLeftovers(folder.path()), std::vector<std::string>{});
-        expectNoLeftovers(tmp.path());
+        EXPECT_EQ(temporaryLeftovers(folder.Path()), std::vector<std::string>{});
+        expectNoLeftovers(tmp.Path());
         if (HasFailure())
             return;
     }
@@ -338,13 +338,13 @@ TEST_F(KilledAtRandom, BatchLeavesEveryProjectOutputsOfOneRun)
 TEST_F(KilledAtRandom, SweepLeavesTheWholeTableOrNone)
 {
     constexpr int kKills = 15;
-    const truvex::ScratchFolder folder, tmp, logs;
-    const fs::path project = folder.path() / "sand.tx5d", table = folder.path() / "table.csv";
+    const truvex::TTemporaryFolder folder, tmp, logs;
+    const fs::path project = folder.Path() / "sand.tx5d", table = folder.Path() / "table.csv";
     writeFile(project, exampleProject("cantilever-sheet-pile-sand-english.tx5d"));
     const std::vector<std::string> arguments = {"--sweep", "increments=48:80:4", "--output", table.string(),
                                                 project.string()};
     const auto start = Clock::now();
-    const Call first = callRunner(arguments, tmp.path(), logs.path());
+    const Call first = callRunner(arguments, tmp.Path(), logs.Path());
     const Clock::duration wholeCall = Clock::now() - start;
     ASSERT_EQ(first.status, 0) << first.output << first.errors;
     const std::string reference = readFile(table);
@@ -355,10 +355,10 @@ TEST_F(KilledAtRandom, SweepLeavesTheWholeTableOrNone)
         SCOPED_TRACE("seed " + std::to_string(seed_) + " (TRUVEX_KILL_SEED), kill " + std::to_string(kill) + ": " +
                      kSignalNames[kill % 3] + " after " + std::to_string(delay.count()) + " us");
         fs::remove(table);
-        const Call call = callRunner(arguments, tmp.path(), logs.path(), signal, delay);
+        const Call call = callRunner(arguments, tmp.Path(), logs.Path(), signal, delay);
         if (signal == SIGKILL) {
             if (!fs::exists(table)) {
-                const Call next = callRunner(arguments, tmp.path(), logs.path());
+                const Call next = callRunner(arguments, tmp.Path(), logs.Path());
                 ASSERT_EQ(next.status, 0) << next.output << next.errors;
             }
         } else if (WIFEXITED(call.status) && WEXITSTATUS(call.status) == 128 + signal) {
@@ -374,8 +374,8 @@ TEST_F(KilledAtRandom, SweepLeavesTheWholeTableOrNone)
         if (fs::exists(table)) {
             EXPECT_EQ(readFile(table), reference);
         }
-        EXPECT_EQ(temporaryLeftovers(folder.path()), std::vector<std::string>{});
-        expectNoLeftovers(tmp.path());
+        EXPECT_EQ(temporaryLeftovers(folder.Path()), std::vector<std::string>{});
+        expectNoLeftovers(tmp.Path());
         if (HasFailure())
             return;
     }

@@ -1,6 +1,6 @@
 // truvex-run as a user calls it: files it must leave alone, outputs that
 // would collide, and failures that stay with their file.
-#include "scratch_folder.h"
+#include "platform/TemporaryFolder.h"
 #include "truvex_run_support.h"
 
 #include <gtest/gtest.h>
@@ -96,31 +96,32 @@ std::vector<CliCase> cliCases()
           "device.tx5p: Cannot open file \"device.tx5p\". It is not a regular file but a pipe, device or socket.",
           "wall.tx5p: 7 pictures in pics"},
          {}},
-        // The JSON file replaces a link in its place, never follows it, and
-        // leaves special files alone (a pipe is never opened).
+        // The JSON file is never written through a link in its place nor
+        // replaces it, and leaves special files alone (a pipe is never
+        // opened); the analysis itself is done.
         {"JsonOverALink",
          [wall](const fs::path& dir) {
              writeFile(dir / "wall.tx5d", wall);
              writeFile(dir / "elsewhere" / "target.txt", "keep me");
              fs::create_symlink("elsewhere/target.txt", dir / "wall.json");
          },
-         "--json wall.tx5d", 0, {"wall.tx5d: 1 case, "}, {{"elsewhere/target.txt", "keep me"}}, {},
+         "--json wall.tx5d", 1, {"wall.json is a symbolic link; not written through it", "wall.tx5d: 1 case analysed"},
+         {{"elsewhere/target.txt", "keep me"}}, {},
          [](const fs::path& dir) {
-             EXPECT_EQ(fs::symlink_status(dir / "wall.json").type(), fs::file_type::regular);
-             EXPECT_TRUE(readFile(dir / "wall.json").starts_with("{")) << readFile(dir / "wall.json");
+             EXPECT_EQ(fs::read_symlink(dir / "wall.json"), fs::path("elsewhere/target.txt"));
          }},
         {"JsonOverAPipe",
          [wall](const fs::path& dir) {
              writeFile(dir / "wall.tx5d", wall);
              ASSERT_EQ(mkfifo((dir / "wall.json").c_str(), 0644), 0);
          },
-         "--json wall.tx5d", 1, {"wall.json: not a regular file", "wall.tx5d: 1 case analysed"}, {}},
+         "--json wall.tx5d", 1, {"wall.json is a pipe, device or socket; left alone", "wall.tx5d: 1 case analysed"}, {}},
         {"JsonOverAFolder",
          [wall](const fs::path& dir) {
              writeFile(dir / "wall.tx5d", wall);
              fs::create_directory(dir / "wall.json");
          },
-         "--json wall.tx5d", 1, {"wall.json: not a regular file"}, {}},
+         "--json wall.tx5d", 1, {"wall.json is a folder; left alone"}, {}},
         // A run that never solved a case says why and claims no closure.
         {"JsonOfARunThatStopped",
          [sand](const fs::path& dir) {
@@ -151,18 +152,18 @@ std::vector<CliCase> cliCases()
          {"wall.tx5d: 3 runs; table t.csv"}, {}},
         // The table's place is checked before the first run.
         {"SweepIntoAMissingFolder", sandAsWall, "--sweep surcharge=0:1:1 --output missing/t.csv wall.tx5d", 2,
-         {"truvex-run: cannot create missing/t.csv: the folder missing does not exist; name another table with "
-          "--output"},
+         {"truvex-run: missing/t.csv cannot be written: the folder missing does not exist; name another table "
+          "with --output"},
          {}},
         {"SweepUnderANameTooLong", sandAsWall, "--sweep surcharge=0:1:1 --output " + longName() + " wall.tx5d", 2,
-         {"truvex-run: cannot create " + longName() + ": File name too long"}, {}},
+         {"truvex-run: " + longName() + " cannot be written: File name too long"}, {}},
         {"SweepIntoAFileAsFolder",
          [sand](const fs::path& dir) {
              writeFile(dir / "wall.tx5d", sand);
              writeFile(dir / "file.txt", "a file");
          },
          "--sweep surcharge=0:1:1 --output file.txt/t.csv wall.tx5d", 2,
-         {"truvex-run: cannot create file.txt/t.csv: Not a directory"}, {{"file.txt", "a file"}}},
+         {"truvex-run: file.txt/t.csv cannot be written: Not a directory"}, {{"file.txt", "a file"}}},
         // A staged project takes its excavation from its stages: sweeping
         // the free height runs, with a warning that names it.
         {"SweepOfAValueTheProjectDoesNotUse",
@@ -179,20 +180,20 @@ class TruvexRunTest : public testing::TestWithParam<CliCase> {};
 
 TEST_P(TruvexRunTest, LeavesOthersFilesAloneAndGoesOn)
 {
-    const truvex::ScratchFolder folder, tmp;
-    GetParam().setUp(folder.path());
-    const Result result = runIn(folder.path(), GetParam().arguments, tmp.path());
+    const truvex::TTemporaryFolder folder, tmp;
+    GetParam().setUp(folder.Path());
+    const Result result = runIn(folder.Path(), GetParam().arguments, tmp.Path());
     EXPECT_EQ(result.exitCode, GetParam().exitCode) << result.output;
     for (const std::string& line : GetParam().expectedLines)
         EXPECT_NE(result.output.find(line), std::string::npos) << line << "\n--- output:\n" << result.output;
     for (const auto& [file, content] : GetParam().untouched)
-        EXPECT_EQ(readFile(folder.path() / file), content) << file;
+        EXPECT_EQ(readFile(folder.Path() / file), content) << file;
     for (const std::string& file : GetParam().absent)
-        EXPECT_FALSE(fs::exists(fs::symlink_status(folder.path() / file))) << file;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(folder.Path() / file))) << file;
     if (GetParam().check)
-        GetParam().check(folder.path());
+        GetParam().check(folder.Path());
     // No scratch folder is left behind, whatever the outcome.
-    for (const auto& entry : fs::directory_iterator(tmp.path()))
+    for (const auto& entry : fs::directory_iterator(tmp.Path()))
         EXPECT_FALSE(entry.path().filename().string().starts_with("truvex-run-")) << entry.path();
 }
 
@@ -203,10 +204,10 @@ INSTANTIATE_TEST_SUITE_P(Calls, TruvexRunTest, testing::ValuesIn(cliCases()),
 // full disk: the report of the seven-soil example cannot be written whole.
 TEST(TruvexRunOutputs, FailedWriteFailsTheCall)
 {
-    const truvex::ScratchFolder folder, tmp;
-    writeFile(folder.path() / "wall.tx5d",
+    const truvex::TTemporaryFolder folder, tmp;
+    writeFile(folder.Path() / "wall.tx5d",
               readFile(fs::path(TRUVEX_EXAMPLES_DIR) / "bored-pile-wall-seven-soil-types-si.tx5d"));
-    const Result result = runIn(folder.path(), "wall.tx5d", tmp.path(), "ulimit -f 60 && ");
+    const Result result = runIn(folder.Path(), "wall.tx5d", tmp.Path(), "ulimit -f 60 && ");
     EXPECT_EQ(result.exitCode, 1) << result.output;
     EXPECT_NE(result.output.find("     ERROR -- CANNOT WRITE THE REPORT FILE "), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("wall.tx5d: CANNOT WRITE THE REPORT FILE "), std::string::npos) << result.output;
@@ -216,11 +217,11 @@ TEST(TruvexRunOutputs, FailedWriteFailsTheCall)
 // Rows of runs that solved nothing say why and claim no closure.
 TEST(TruvexRunSweep, RowsOfRunsThatStoppedSayWhyAndClaimNoClosure)
 {
-    const truvex::ScratchFolder folder, tmp;
-    writeFile(folder.path() / "wall.tx5d", exampleProject("cantilever-sheet-pile-sand-english.tx5d"));
-    const Result result = runIn(folder.path(), "--sweep layer1.phi=0:30:30 --output t.csv wall.tx5d", tmp.path());
+    const truvex::TTemporaryFolder folder, tmp;
+    writeFile(folder.Path() / "wall.tx5d", exampleProject("cantilever-sheet-pile-sand-english.tx5d"));
+    const Result result = runIn(folder.Path(), "--sweep layer1.phi=0:30:30 --output t.csv wall.tx5d", tmp.Path());
     EXPECT_EQ(result.exitCode, 1) << result.output;
-    std::istringstream table(readFile(folder.path() / "t.csv"));
+    std::istringstream table(readFile(folder.Path() / "t.csv"));
     std::vector<std::string> rows;
     for (std::string line; std::getline(table, line);)
         rows.push_back(line);
@@ -240,11 +241,11 @@ TEST(TruvexRunSweep, RowsOfRunsThatStoppedSayWhyAndClaimNoClosure)
 // are what that name says (a link is not followed).
 TEST(TruvexRunLeftovers, OfKilledRunsAreRemovedAndOfLiveOnesKept)
 {
-    const truvex::ScratchFolder folder, tmp, elsewhere;
+    const truvex::TTemporaryFolder folder, tmp, elsewhere;
     const std::string dead = std::to_string(deadPid());
     const std::string live = std::to_string(getpid());
-    writeFile(folder.path() / "wall.tx5d", exampleProject("cantilever-sheet-pile-sand-english.tx5d"));
-    writeFile(elsewhere.path() / "kept.txt", "kept");
+    writeFile(folder.Path() / "wall.tx5d", exampleProject("cantilever-sheet-pile-sand-english.tx5d"));
+    writeFile(elsewhere.Path() / "kept.txt", "kept");
     const std::vector<std::string> stale = {
         "tmp/truvex-run-" + dead + "-a1b2c3/variant.tx5o.part-" + dead + "-1",
         "wall.json.part-" + dead + "-4",
@@ -259,24 +260,24 @@ TEST(TruvexRunLeftovers, OfKilledRunsAreRemovedAndOfLiveOnesKept)
         "other.json.part-" + dead + "-4",                     // not this project's
     };
     const auto place = [&](const std::string& name) {
-        return name.starts_with("tmp/") ? tmp.path() / name.substr(4) : folder.path() / name;
+        return name.starts_with("tmp/") ? tmp.Path() / name.substr(4) : folder.Path() / name;
     };
     for (const std::string& name : stale)
         writeFile(place(name), "left behind");
     for (const std::string& name : kept)
         writeFile(place(name), "in use");
-    fs::create_directory_symlink(elsewhere.path(), tmp.path() / ("truvex-run-" + dead + "-link"));
+    fs::create_directory_symlink(elsewhere.Path(), tmp.Path() / ("truvex-run-" + dead + "-link"));
 
-    EXPECT_EQ(runIn(folder.path(), "--json wall.tx5d", tmp.path()).exitCode, 0);
+    EXPECT_EQ(runIn(folder.Path(), "--json wall.tx5d", tmp.Path()).exitCode, 0);
 #ifdef TRUVEX_WITH_SWEEP
-    EXPECT_EQ(runIn(folder.path(), "--sweep surcharge=0:0:1 --output t.csv wall.tx5d", tmp.path()).exitCode, 0);
+    EXPECT_EQ(runIn(folder.Path(), "--sweep surcharge=0:0:1 --output t.csv wall.tx5d", tmp.Path()).exitCode, 0);
 #endif
     for (const std::string& name : stale)
         EXPECT_FALSE(fs::exists(place(name))) << name;
-    EXPECT_FALSE(fs::exists(tmp.path() / ("truvex-run-" + dead + "-a1b2c3")));
+    EXPECT_FALSE(fs::exists(tmp.Path() / ("truvex-run-" + dead + "-a1b2c3")));
     for (const std::string& name : kept)
         EXPECT_EQ(readFile(place(name)), "in use") << name;
-    EXPECT_EQ(readFile(tmp.path() / ("truvex-run-" + dead + "-link") / "kept.txt"), "kept");
+    EXPECT_EQ(readFile(tmp.Path() / ("truvex-run-" + dead + "-link") / "kept.txt"), "kept");
 }
 
 }  // namespace

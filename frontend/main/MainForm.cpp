@@ -1,18 +1,18 @@
 #include "MainForm.h"
 
 #include "ChildWindow.h"
-#include "Desktop.h"
-#include "FileRules.h"
-#include "ProjectOptions.h"
-#include "ProjectState.h"
-#include "dialogs/ControlOptions.h"
-#include "dialogs/ExportDlg.h"
+#include "commands/Desktop.h"
+#include "commands/FileRules.h"
+#include "commands/ProjectOptions.h"
+#include "commands/ProjectState.h"
 #include "export/WorkbookExport.h"
 #include "export/WorkbookLayout.h"
-#include "windows/ChildFrames.h"
-#include "windows/View3DWindow.h"
-#include "dialogs/ModelDialogSet.h"
-#include "dialogs/StageDialog.h"
+#include "main/dialogs/ControlOptions.h"
+#include "main/dialogs/ExportDlg.h"
+#include "main/dialogs/ModelDialogSet.h"
+#include "main/dialogs/StageDialog.h"
+#include "main/windows/View3DWindow.h"
+#include "widgets/ChildFrames.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -3,15 +3,15 @@
 // windows; the rules it follows live in the rules library.
 #pragma once
 
-#include "FileCommands.h"
+#include "commands/FileCommands.h"
+#include "commands/Settings.h"
+#include "graphs/PlotWindows.h"
+#include "main/windows/TableWindows.h"
 #include "MainMenus.h"
-#include "Settings.h"
 #include "run/AnalysisRun.h"
-#include "main/windows/ChildPlacement.h"
-#include "main/windows/PlotWindows.h"
 #include "session/ProjectSession.h"
+#include "widgets/ChildPlacement.h"
 #include "widgets/InfoBox.h"
-#include "windows/TableWindows.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -2,8 +2,8 @@
 // tables: one action per command, the recent-file items and the window list.
 #pragma once
 
-#include "MenuTable.h"
-#include "RecentFiles.h"
+#include "commands/MenuTable.h"
+#include "commands/RecentFiles.h"
 
 #include <QObject>
 

@@ -2,9 +2,9 @@
 // and "Show 3DView" menu, and the deformed-shape dialog.
 #include "MainForm.h"
 
-#include "windows/DeformedShapeDialog.h"
-#include "windows/SideViewWindow.h"
-#include "windows/View3DWindow.h"
+#include "main/windows/DeformedShapeDialog.h"
+#include "main/windows/SideViewWindow.h"
+#include "main/windows/View3DWindow.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

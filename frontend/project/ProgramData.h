@@ -7,8 +7,8 @@
 #pragma once
 
 #include "entry/InputTables.h"
-#include "project/ProjectResults.h"
-#include "project/WordRead.h"  // EInOutError
+#include "ProjectResults.h"
+#include "WordRead.h"  // EInOutError
 
 #include <functional>
 #include <string>

@@ -1,14 +1,14 @@
 #include "TextFile.h"
 
 #include "WordRead.h"
+#include "platform/AtomicOutputFile.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
+#include <optional>
 #include <system_error>
 
 namespace truvex {
@@ -46,38 +46,17 @@ std::ifstream OpenForReading(const std::string& fileName)
 
 void WriteTextFile(const std::string& fileName, const std::string& text)
 {
-    // A new file of a name no one else uses, created exclusively.
-    std::random_device random;
-    std::string temporary;
-    std::FILE* file = nullptr;
-    for (int attempt = 0; attempt < 100 && !file; ++attempt) {
-        temporary = fileName + ".~" + std::to_string(random() % 1000000);
-        file = std::fopen(temporary.c_str(), "wbx");
-        if (!file && errno != EEXIST)
-            break;
+    std::optional<AtomicOutputFile> file;
+    try {
+        file.emplace(fileName, TExistingFile::Replace);
+    } catch (const EOutputFileError& error) {
+        Fail("Cannot create file", fileName, "It " + error.Reason() + ".");
     }
-    if (!file)
-        Fail("Cannot create file", fileName, std::strerror(errno));
-
-    int writeError = 0;
-    if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fflush(file) != 0)
-        writeError = errno != 0 ? errno : EIO;
-    if (std::fclose(file) != 0 && writeError == 0)
-        writeError = errno != 0 ? errno : EIO;
-    std::error_code error;
-    if (writeError != 0) {
-        std::filesystem::remove(temporary, error);
-        Fail("Cannot write file", fileName, std::strerror(writeError));
-    }
-    // The replacement keeps the permissions of the file it replaces.
-    const auto previous = std::filesystem::status(fileName, error);
-    if (!error && std::filesystem::exists(previous))
-        std::filesystem::permissions(temporary, previous.permissions(), error);
-    std::filesystem::rename(temporary, fileName, error);
-    if (error) {
-        const std::string reason = error.message();
-        std::filesystem::remove(temporary, error);
-        Fail("Cannot write file", fileName, reason);
+    try {
+        file->Write(text.data(), text.size());
+        file->Commit();
+    } catch (const EOutputFileError& error) {
+        Fail("Cannot write file", fileName, "It " + error.Reason() + ".");
     }
 }
 

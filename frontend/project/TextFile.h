@@ -8,8 +8,10 @@
 
 namespace truvex {
 
-// Writes the text to a temporary file beside `fileName` and renames it over
-// `fileName`, so a failed write leaves the previous file as it was.
+// Writes the text to a temporary file beside `fileName` and puts it in
+// `fileName`'s place only when complete, so a failed write leaves the
+// previous file as it was. A link, folder or special file in its place is
+// left alone and the write fails ("Cannot create file").
 void WriteTextFile(const std::string& fileName, const std::string& text);
 
 // Raises EInOutError naming the file and the reason when it is not a

@@ -1,7 +1,9 @@
 #include "AnalysisRun.h"
 
-#include "DynamicLibrary.h"
 #include "RunChecks.h"
+#include "platform/CurrentDirectory.h"
+#include "platform/DynamicLibrary.h"
+#include "platform/TemporaryFolder.h"
 #include "project/TextFile.h"
 #include "project/WordRead.h"
 #include "session/ProjectSession.h"
@@ -61,12 +63,17 @@ TRunOutcome TAnalysisRun::Run(const TRunSettings& settings)
     }
 
     const TRunFiles files = RunFilesOf(session_.Project().FileName);
-    std::optional<TRunFolder> folder;
+    std::optional<TTemporaryFolder> folder;
     try {
         const std::string handOff = HandOffText(settings.User, files);
+        // Runs of a program that was killed left their folders behind.
+        TTemporaryFolder::RemoveStale();
         folder.emplace();
         WriteHandOffFile(folder->Path(), handOff);
     } catch (const EHandOffError& error) {
+        Inform(error.what());
+        return outcome;
+    } catch (const ETemporaryFolderError& error) {
         Inform(error.what());
         return outcome;
     }

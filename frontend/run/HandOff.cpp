@@ -1,10 +1,6 @@
 #include "HandOff.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <fstream>
-#include <system_error>
 
 namespace truvex {
 namespace {
@@ -75,37 +71,6 @@ void WriteHandOffFile(const std::filesystem::path& folder, const std::string& te
     file.close();
     if (!file)
         throw EHandOffError("The file " + path.string() + " could not be written.");
-}
-
-TRunFolder::TRunFolder()
-{
-    std::error_code error;
-    std::filesystem::path temp = std::filesystem::temp_directory_path(error);
-    if (error)
-        temp = "/tmp";
-    std::string pattern = (temp / "truvex-run-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw EHandOffError("No working folder for the analysis could be created in " + temp.string() + ": " +
-                            std::strerror(errno));
-    path_ = pattern;
-}
-
-TRunFolder::~TRunFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-TCurrentDirectory::TCurrentDirectory(const std::filesystem::path& folder)
-    : previous_(std::filesystem::current_path())
-{
-    std::filesystem::current_path(folder);
-}
-
-TCurrentDirectory::~TCurrentDirectory()
-{
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
 }
 
 }  // namespace truvex

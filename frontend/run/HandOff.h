@@ -1,6 +1,5 @@
-// The hand-off file "NAMES.dat" that tells the engine what to analyse, and
-// the fresh working folder of one run that holds it together with the
-// engine's scratch files.
+// The hand-off file "NAMES.dat" that tells the engine what to analyse,
+// written into the run's own temporary folder.
 #pragma once
 
 #include <filesystem>
@@ -49,34 +48,5 @@ std::string HandOffText(const TUserIdentification& user, const TRunFiles& files)
 
 // Writes the hand-off file into `folder`; EHandOffError on failure.
 void WriteHandOffFile(const std::filesystem::path& folder, const std::string& text);
-
-// A new, empty folder for one run, removed with everything in it when the
-// object goes, whatever happened in between.
-class TRunFolder {
-public:
-    // EHandOffError when no folder can be created.
-    TRunFolder();
-    ~TRunFolder();
-    TRunFolder(const TRunFolder&) = delete;
-    TRunFolder& operator=(const TRunFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-// Makes a folder the process's current directory for the life of the object
-// (the engine reads its hand-off file and writes its scratch files there).
-class TCurrentDirectory {
-public:
-    explicit TCurrentDirectory(const std::filesystem::path& folder);
-    ~TCurrentDirectory();
-    TCurrentDirectory(const TCurrentDirectory&) = delete;
-    TCurrentDirectory& operator=(const TCurrentDirectory&) = delete;
-
-private:
-    std::filesystem::path previous_;
-};
 
 }  // namespace truvex

@@ -1,7 +1,7 @@
 // The Graphics menu opens each graph in one maximised window of the MDI
 // area, and brings the same window back on a second request.
-#include "MainForm.h"
-#include "main/windows/PlotForm.h"
+#include "graphs/PlotForm.h"
+#include "main/MainForm.h"
 #include "results_test_support.h"
 #include "widgets/InfoBox.h"
 

@@ -469,7 +469,8 @@ void GraphWindowRulesTest::pictureFiles()
     // A folder that does not exist: every format names the file it cannot write.
     for (const char* name : {"missing/wall.bmp", "missing/wall.svg", "missing/wall.pdf"}) {
         const std::optional<std::string> failure = SaveGraphPictureFile(path(name), graph, size);
-        QCOMPARE(failure.value_or("saved"), path(name).string() + " cannot be written: No such file or directory");
+        QCOMPARE(failure.value_or("saved"), path(name).string() + " cannot be written: the folder " +
+                                                path(name).parent_path().string() + " does not exist");
     }
 }
 

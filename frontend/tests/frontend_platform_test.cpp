@@ -1,13 +1,20 @@
-// The atomic output file: complete or absent, never through a link or into
-// a special file, and "not written over" that holds between writers at the
-// same time.
+// The platform layer: output files complete or absent, never through a link
+// or into a special file, "not written over" that holds between writers at
+// the same time; temporary folders of one's own; what killed processes
+// left behind cleared away, never what live ones use; the current
+// directory; the library loader.
 #include "output_file_support.h"
 #include "platform/AtomicOutputFile.h"
+#include "platform/CurrentDirectory.h"
+#include "platform/DynamicLibrary.h"
+#include "platform/TemporaryFolder.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <dlfcn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 using namespace truvex;
@@ -44,18 +52,51 @@ std::string MessageOf(const std::function<void()>& action)
     return "no error";
 }
 
+// A process number that was in use and is no more: that of a child that
+// has come and gone.
+std::string DeadPid()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return std::to_string(child);
+}
+
+const std::string EngineLibrary = std::string(TRUVEX_ENGINE_DIR) + "/libTruvex2015_DLL.so";
+
+bool LoadedInProcess(const std::string& path)
+{
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (!handle)
+        return false;
+    dlclose(handle);
+    return true;
+}
+
 }  // namespace
 
 class PlatformTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The system's temporary folder is one of the test's own, so that what
+    // the tests make there can be seen and nothing of others is touched.
+    void initTestCase()
+    {
+        QVERIFY(base_.isValid());
+        fs::create_directory(tempRoot());
+        qputenv("TMPDIR", tempRoot().c_str());
+    }
+
     // A fresh folder for every test and data row.
     void init()
     {
-        dir_ = std::make_unique<QTemporaryDir>();
+        dir_ = std::make_unique<QTemporaryDir>(QString::fromStdString((base() / "work-XXXXXX").string()));
         QVERIFY(dir_->isValid());
     }
+
+    void cleanup() { QCOMPARE(test::FolderNames(tempRoot()), std::vector<std::string>{}); }
 
     void replacesWholeAndKeepsPermissions()
     {
@@ -193,7 +234,180 @@ private slots:
     {
         const fs::path file = path("missing/wall.png");
         QCOMPARE(MessageOf([&] { AtomicOutputFile(file, TExistingFile::Replace); }),
-                 file.string() + " cannot be written: No such file or directory");
+                 file.string() + " cannot be written: the folder " + path("missing").string() + " does not exist");
+        WriteFile(path("file.txt"), "a file");
+        QCOMPARE(MessageOf([&] { AtomicOutputFile(path("file.txt/wall.png"), TExistingFile::Keep); }),
+                 path("file.txt/wall.png").string() + " cannot be written: Not a directory");
+    }
+
+    // The temporary's name is cut short so that the longest name a file
+    // system takes can still be written; it names the writing process.
+    void longestNameWritten()
+    {
+        const fs::path file = path(std::string(251, 'n') + ".csv");
+        AtomicOutputFile output(file, TExistingFile::Keep);
+        const std::string temporary = output.TemporaryPath().filename().string();
+        QVERIFY2(temporary.starts_with(std::string(200, 'n') + ".part-" + std::to_string(getpid()) + "-"),
+                 temporary.c_str());
+        QVERIFY(output.Write("row\n", 4));
+        output.Commit();
+        QCOMPARE(ReadFile(file), std::string("row\n"));
+        QCOMPARE(test::FolderNames(folder()), std::vector<std::string>{file.filename().string()});
+    }
+
+    // Writing a file clears away its temporaries that killed processes
+    // left, and only those: not one of a live writer, not one of another
+    // file, not one that is no regular file.
+    void staleTemporariesOfTheFileCleared()
+    {
+        const std::string dead = DeadPid(), live = std::to_string(getpid());
+        const std::vector<std::string> stale = {"wall.json.part-" + dead + "-a1b2c3", "wall.json.part-" + dead + "-4"};
+        const std::vector<std::string> kept = {"wall.json.part-" + live + "-a1b2c3",  // a live writer's
+                                               "wall.json.part-x" + dead + "-a1b2c3", // no owner in its name
+                                               "wall.json.part-" + dead,              // nothing after the owner
+                                               "other.json.part-" + dead + "-a1b2c3"};
+        for (const std::string& name : stale)
+            WriteFile(path(name), "left behind");
+        for (const std::string& name : kept)
+            WriteFile(path(name), "in use");
+        fs::create_directory(path("wall.json.part-" + dead + "-folder"));
+        fs::create_symlink("other.json.part-" + dead + "-a1b2c3", path("wall.json.part-" + dead + "-link"));
+
+        WriteFileAtomically(path("wall.json"), TExistingFile::Replace, "{}");
+        std::vector<std::string> expected = kept;
+        expected.insert(expected.end(),
+                        {"wall.json", "wall.json.part-" + dead + "-folder", "wall.json.part-" + dead + "-link"});
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(test::FolderNames(folder()), expected);
+        for (const std::string& name : kept)
+            QCOMPARE(ReadFile(path(name)), std::string("in use"));
+    }
+
+    // A folder of one's own, empty, named after its process; removed with
+    // all it holds when its owner ends, even by an exception.
+    void temporaryFolderFreshAndRemovedWhateverHappens()
+    {
+        fs::path kept;
+        try {
+            TTemporaryFolder folder;
+            kept = folder.Path();
+            QCOMPARE(kept.parent_path(), tempRoot());
+            QVERIFY(kept.filename().string().starts_with("truvex-run-" + std::to_string(getpid()) + "-"));
+            QVERIFY(fs::is_directory(fs::symlink_status(kept)));
+            QVERIFY(fs::is_empty(kept));
+            QCOMPARE(fs::status(kept).permissions() & fs::perms::all, fs::perms::owner_all);
+            fs::create_directories(kept / "sub");
+            WriteFile(kept / "sub" / "SOILDATA", "scratch");
+            TTemporaryFolder other;
+            QVERIFY(other.Path() != kept);
+            throw std::runtime_error("the run failed");
+        } catch (const std::runtime_error&) {
+        }
+        QVERIFY(!kept.empty());
+        QVERIFY(!fs::exists(kept));
+    }
+
+    void temporaryFolderFailureNamed()
+    {
+        qputenv("TMPDIR", (tempRoot() / "missing").c_str());
+        QString message;
+        try {
+            TTemporaryFolder folder;
+        } catch (const ETemporaryFolderError& error) {
+            message = error.what();
+        }
+        qputenv("TMPDIR", tempRoot().c_str());
+        QVERIFY2(message.startsWith("No temporary folder can be made"), qPrintable(message));
+    }
+
+    // The folders of dead processes go with what they hold; those of live
+    // ones, without an owner in their name, links and files stay.
+    void staleTemporaryFoldersCleared()
+    {
+        const std::string dead = DeadPid(), live = std::to_string(getpid());
+        const fs::path root = tempRoot();
+        for (const std::string& name : {"truvex-run-" + dead + "-a1b2c3", "truvex-run-" + dead + "-d4e5f6"}) {
+            fs::create_directories(root / name / "sub");
+            WriteFile(root / name / "sub" / "variant.tx5o", "left behind");
+        }
+        const std::vector<std::string> kept = {"truvex-run-" + live + "-a1b2c3", "truvex-run-Xy12ab"};
+        for (const std::string& name : kept) {
+            fs::create_directory(root / name);
+            WriteFile(root / name / "variant.tx5d", "in use");
+        }
+        WriteFile(root / ("truvex-run-" + dead + "-file"), "a file");
+        WriteFile(folder() / "kept.txt", "kept");
+        fs::create_directory_symlink(folder(), root / ("truvex-run-" + dead + "-link"));
+
+        TTemporaryFolder::RemoveStale();
+        const std::vector<std::string> left = test::FolderNames(root);
+        const std::string liveContent = ReadFile(root / kept[0] / "variant.tx5d");
+        for (const std::string& name : left)
+            fs::remove_all(root / name);
+        std::vector<std::string> expected = {"truvex-run-" + dead + "-file", "truvex-run-" + dead + "-link", kept[0],
+                                             kept[1]};
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(left, expected);
+        QCOMPARE(ReadFile(folder() / "kept.txt"), std::string("kept"));
+        QCOMPARE(liveContent, std::string("in use"));
+    }
+
+    void currentDirectoryComesBack()
+    {
+        const fs::path before = fs::current_path();
+        {
+            const TCurrentDirectory inFolder(folder());
+            QCOMPARE(fs::current_path(), fs::canonical(folder()));
+        }
+        QCOMPARE(fs::current_path(), before);
+        QVERIFY_THROWS_EXCEPTION(fs::filesystem_error, TCurrentDirectory(path("missing")));
+        QCOMPARE(fs::current_path(), before);
+    }
+
+    void loaderLoadsAndFreesTheEngine()
+    {
+        TDynamicLibrary library;
+        QVERIFY(!library.IsLoaded());
+        QVERIFY_THROWS_EXCEPTION(EDLLNotOpenError, library.GetProc("_ITRUVEX"));
+        library.SetFileName(EngineLibrary);
+        library.Load();
+        QVERIFY(library.IsLoaded());
+        library.Load();  // a second Load keeps the one handle
+        QVERIFY(library.GetProc("_ITRUVEX") != nullptr);
+        QVERIFY(library.GetProc("ITRUVEX") != nullptr);
+        QCOMPARE(library.GetProc("runProject"), nullptr);  // internal names stay hidden
+        library.SetFileName("elsewhere.so");  // a new name unloads
+        QVERIFY(!library.IsLoaded());
+        QVERIFY(!LoadedInProcess(EngineLibrary));
+    }
+
+    void loaderFailures_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing file") << "/nonexistent/libTruvex2015_DLL.so" << "Library could not be located";
+        QTest::newRow("unresolved symbol") << QString(TRUVEX_STANDIN_DIR "/standin-unresolved/libTruvex2015_DLL.so")
+                                           << "Library failed to properly initialize";
+        QTest::newRow("not a library") << QString(TRUVEX_STANDIN_DIR "/CTestTestfile.cmake") << "Library is not open";
+        QTest::newRow("a folder") << QString(TRUVEX_STANDIN_DIR) << "Library is not open";
+    }
+
+    void loaderFailures()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        TDynamicLibrary library;
+        library.SetFileName(file.toStdString());
+        // Load raises the first two; for the others Load stays silent and
+        // GetProc tells that the library is not open.
+        try {
+            library.Load();
+            library.GetProc("_ITRUVEX");
+            QFAIL("no loader error");
+        } catch (const EDLLError& error) {
+            QCOMPARE(QString(error.what()), message);
+        }
+        QVERIFY(!library.IsLoaded());
     }
 
     // Writers of one name at the same time: exactly one puts its file in
@@ -234,7 +448,11 @@ private slots:
 private:
     fs::path folder() const { return fs::path(dir_->path().toStdString()); }
     fs::path path(const std::string& name) const { return folder() / name; }
+    fs::path base() const { return fs::path(base_.path().toStdString()); }
+    // The system's temporary folder while the tests run.
+    fs::path tempRoot() const { return base() / "tmp"; }
 
+    QTemporaryDir base_;  // made before the temporary folder is changed
     std::unique_ptr<QTemporaryDir> dir_;
 };
 

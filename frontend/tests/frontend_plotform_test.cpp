@@ -2,13 +2,13 @@
 // the Plot menu's curve entries and checks, the legend box, zooming with
 // the mouse, the dialogs' effects, printing the three-panel graph of a
 // staged example to PDF and saving pictures.
-#include "main/dialogs/ChangeActiveLines.h"
-#include "main/dialogs/ChangeLineNames.h"
-#include "main/dialogs/SaveAttb.h"
-#include "main/windows/PlotForm.h"
-#include "main/windows/PlotWindows.h"
-#include "results/GraphWindowRules.h"
 #include "graph_test_support.h"
+#include "graphs/ChangeActiveLines.h"
+#include "graphs/ChangeLineNames.h"
+#include "graphs/PlotForm.h"
+#include "graphs/PlotWindows.h"
+#include "graphs/SaveAttb.h"
+#include "results/GraphWindowRules.h"
 #include "results_test_support.h"
 #include "widgets/DataEdit.h"
 #include "widgets/GraphWidget.h"

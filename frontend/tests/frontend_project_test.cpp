@@ -807,6 +807,15 @@ void ProjectTest::failedSaveKeepsPreviousFile()
     p.FileName = PathIn(*dir_, "missing/wall.tx5d");
     QVERIFY(ErrorOf([&] { p.Save(); }).startsWith("Cannot create file"));
 
+    // A link in the project's place: neither written through nor replaced.
+    p.FileName = PathIn(*dir_, "link.tx5d");
+    std::filesystem::create_symlink("kept.tx5d", p.FileName);
+    QCOMPARE(ErrorOf([&] { p.Save(); }), "Cannot create file \"" + QString::fromStdString(p.FileName) +
+                                             "\". It is a symbolic link; not written through it.");
+    QCOMPARE(std::filesystem::read_symlink(p.FileName), std::filesystem::path("kept.tx5d"));
+    QCOMPARE(ReadFile(PathIn(*dir_, "kept.tx5d")), previous);
+    std::filesystem::remove(p.FileName);
+
     // A read-only folder (the superuser may write anywhere).
     if (geteuid() == 0)
         return;

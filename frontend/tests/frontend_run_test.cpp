@@ -1,84 +1,18 @@
-// The headless pieces of a run: the library loader, the hand-off file with
-// the run's working folder, and the checks before a run.
+// The headless pieces of a run: the hand-off file and the checks before a
+// run.
 #include "project_test_support.h"
-#include "run/DynamicLibrary.h"
 #include "run/HandOff.h"
 #include "run/RunChecks.h"
 #include "session/ProjectSession.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <dlfcn.h>
-
-#include <filesystem>
-#include <fstream>
-
 namespace truvex {
-namespace {
-
-const std::string EngineLibrary = std::string(TRUVEX_ENGINE_DIR) + "/libTruvex2015_DLL.so";
-
-bool LoadedInProcess(const std::string& path)
-{
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (!handle)
-        return false;
-    dlclose(handle);
-    return true;
-}
-
-}  // namespace
 
 class RunPartsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void loaderLoadsAndFreesTheEngine()
-    {
-        TDynamicLibrary library;
-        QVERIFY(!library.IsLoaded());
-        QVERIFY_THROWS_EXCEPTION(EDLLNotOpenError, library.GetProc("_ITRUVEX"));
-        library.SetFileName(EngineLibrary);
-        library.Load();
-        QVERIFY(library.IsLoaded());
-        library.Load();  // a second Load keeps the one handle
-        QVERIFY(library.GetProc("_ITRUVEX") != nullptr);
-        QVERIFY(library.GetProc("ITRUVEX") != nullptr);
-        QCOMPARE(library.GetProc("runProject"), nullptr);  // internal names stay hidden
-        library.SetFileName("elsewhere.so");  // a new name unloads
-        QVERIFY(!library.IsLoaded());
-        QVERIFY(!LoadedInProcess(EngineLibrary));
-    }
-
-    void loaderFailures_data()
-    {
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("missing file") << "/nonexistent/libTruvex2015_DLL.so" << "Library could not be located";
-        QTest::newRow("unresolved symbol") << QString(TRUVEX_STANDIN_DIR "/standin-unresolved/libTruvex2015_DLL.so") << "Library failed to properly initialize";
-        QTest::newRow("not a library") << QString(TRUVEX_STANDIN_DIR "/CTestTestfile.cmake") << "Library is not open";
-        QTest::newRow("a folder") << QString(TRUVEX_STANDIN_DIR) << "Library is not open";
-    }
-
-    void loaderFailures()
-    {
-        QFETCH(QString, file);
-                QFETCH(QString, message);
-        TDynamicLibrary library;
-        library.SetFileName(file.toStdString());
-        // Load raises the first two; for the others Load stays silent and
-        // GetProc tells that the library is not open.
-        try {
-            library.Load();
-            library.GetProc("_ITRUVEX");
-            QFAIL("no loader error");
-        } catch (const EDLLError& error) {
-            QCOMPARE(QString(error.what()), message);
-        }
-        QVERIFY(!library.IsLoaded());
-    }
-
     void handOffHoldsEightLines()
     {
         const TRunFiles files = RunFilesOf("/data/walls/pier 4.tx5d");
@@ -123,41 +57,9 @@ private slots:
         }
     }
 
-    void runFolderIsFreshAndRemovedWhateverHappens()
-    {
-        std::filesystem::path kept;
-        try {
-            TRunFolder folder;
-            kept = folder.Path();
-            QVERIFY(std::filesystem::is_directory(kept));
-            QVERIFY(std::filesystem::is_empty(kept));
-            WriteHandOffFile(kept, "2015.5.17\r\n");
-            std::filesystem::create_directory(kept / "sub");
-            std::ofstream(kept / "sub" / "SOILDATA") << "scratch";
-            QCOMPARE(QString::fromStdString(test::ReadFile((kept / "NAMES.dat").string())), "2015.5.17\r\n");
-            TRunFolder other;
-            QVERIFY(other.Path() != kept);
-            throw std::runtime_error("the run failed");
-        } catch (const std::runtime_error&) {
-        }
-        QVERIFY(!kept.empty());
-        QVERIFY(!std::filesystem::exists(kept));
-    }
-
     void handOffWriteFailureNamesTheFile()
     {
         QVERIFY_THROWS_EXCEPTION(EHandOffError, WriteHandOffFile("/nonexistent/folder", "x"));
-    }
-
-    void currentDirectoryComesBack()
-    {
-        const std::filesystem::path before = std::filesystem::current_path();
-        {
-            TRunFolder folder;
-            const TCurrentDirectory inFolder(folder.Path());
-            QCOMPARE(std::filesystem::current_path(), std::filesystem::canonical(folder.Path()));
-        }
-        QCOMPARE(std::filesystem::current_path(), before);
     }
 
     // The checks before a run, on a project built from the defaults: one

@@ -2,7 +2,7 @@
 // child window that hands its entry back when it loses the focus.
 #pragma once
 
-#include "ChildWindow.h"
+#include "main/ChildWindow.h"
 
 #include <QWidget>
 

@@ -3,7 +3,7 @@
 // window writes the workbook.
 #pragma once
 
-#include "ExportChoices.h"
+#include "commands/ExportChoices.h"
 
 #include <QDialog>
 

@@ -2,7 +2,7 @@
 // dialog value types.
 #pragma once
 
-#include "Commands.h"
+#include "commands/Commands.h"
 #include "ModelDialogs.h"
 
 namespace truvex {

@@ -6,7 +6,7 @@
 // and the callbacks of TDialogLinks.
 #pragma once
 
-#include "ChildWindow.h"
+#include "main/ChildWindow.h"
 #include "ModelPicture.h"
 #include "project/ModelData.h"
 #include "widgets/InfoBox.h"

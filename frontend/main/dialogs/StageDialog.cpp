@@ -1,6 +1,6 @@
 #include "StageDialog.h"
 
-#include "StageOptions.h"
+#include "commands/StageOptions.h"
 #include "widgets/DataEdit.h"
 
 #include <QCheckBox>

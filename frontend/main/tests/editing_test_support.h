@@ -3,7 +3,7 @@
 // the editing windows, typing into a field or a table window's cell.
 #pragma once
 
-#include "MainForm.h"
+#include "main/MainForm.h"
 #include "widgets/TableGrid.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // dialog closes, invalid entries that keep the dialog, unit texts, and the
 // concentrated-load switch.
 #include "editing_test_support.h"
-#include "dialogs/ModelDialogs.h"
+#include "main/dialogs/ModelDialogs.h"
 #include "widgets/DataEdit.h"
 #include "widgets/InfoBox.h"
 

@@ -5,17 +5,17 @@
 // new project's own values and asks before a typed edit is lost, and a unit
 // switch shows converted values at once and gives the file back unchanged
 // after a round trip.
+#include "commands/Desktop.h"
+#include "commands/FileRules.h"
 #include "editing_test_support.h"
-#include "Desktop.h"
-#include "FileRules.h"
-#include "dialogs/ModelDialogs.h"
+#include "main/dialogs/ModelDialogs.h"
+#include "main/windows/TableForm.h"
 #include "project/TextFile.h"
 #include "run/AnalysisRun.h"
 #include "session/ProjectSession.h"
 #include "util/MorString.h"
 #include "widgets/DataEdit.h"
 #include "widgets/TableGrid.h"
-#include "windows/TableForm.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 // "Export to Excel": the list rule against the Graphics menu states, and the
 // dialog on the offscreen platform.
-#include "ExportChoices.h"
-#include "MainForm.h"
-#include "dialogs/ExportDlg.h"
+#include "commands/ExportChoices.h"
+#include "main/dialogs/ExportDlg.h"
+#include "main/MainForm.h"
 #include "results_test_support.h"
 
 #include <QApplication>

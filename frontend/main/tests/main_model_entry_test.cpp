@@ -4,13 +4,13 @@
 // byte for byte, as the project library writes for the same model, and the
 // engine must analyse it.
 #include "editing_test_support.h"
-#include "dialogs/ModelDialogs.h"
+#include "main/dialogs/ModelDialogs.h"
+#include "main/windows/TableForm.h"
 #include "project/TextFile.h"
 #include "run/AnalysisRun.h"
 #include "session/ProjectSession.h"
 #include "widgets/DataEdit.h"
 #include "widgets/TableGrid.h"
-#include "windows/TableForm.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -17,15 +17,15 @@
 //   py-curve.png with a curve's chart).
 // Each picture is the part of the screen that the main window and the
 // windows above it cover.
-#include "MainForm.h"
-#include "main/dialogs/SaveAttb.h"
-#include "main/windows/PlotForm.h"
+#include "graphs/PlotForm.h"
+#include "graphs/SaveAttb.h"
+#include "main/MainForm.h"
+#include "main/windows/DeformedShapeDialog.h"
+#include "main/windows/TableForm.h"
+#include "main/windows/View3DWindow.h"
 #include "widgets/GraphWidget.h"
 #include "widgets/LegendList.h"
 #include "widgets/TableGrid.h"
-#include "windows/DeformedShapeDialog.h"
-#include "windows/TableForm.h"
-#include "windows/View3DWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>

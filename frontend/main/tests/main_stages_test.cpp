@@ -2,9 +2,9 @@
 // offscreen platform: stage files written, rewritten and deleted through
 // the dialog's OK, stage switches, copying the previous stage, and the
 // long-term switch that excludes stages.
+#include "commands/StageOptions.h"
 #include "editing_test_support.h"
-#include "StageOptions.h"
-#include "dialogs/StageDialog.h"
+#include "main/dialogs/StageDialog.h"
 #include "project/TextFile.h"
 #include "widgets/DataEdit.h"
 

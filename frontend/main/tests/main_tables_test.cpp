@@ -2,10 +2,10 @@
 // sub-table buttons, their row buttons, typed entries and the Enter walk,
 // points from a file and the clipboard, and closing with an Apply switch.
 #include "editing_test_support.h"
+#include "main/windows/TableForm.h"
 #include "widgets/CurveChart.h"
 #include "widgets/InfoBox.h"
 #include "widgets/TableGrid.h"
-#include "windows/TableForm.h"
 
 #include <QApplication>
 #include <QClipboard>

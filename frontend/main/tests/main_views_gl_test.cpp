@@ -2,10 +2,10 @@
 // an anchored wall undeformed, deformed and turned, probed at points the
 // camera rules project. With TRUVEX_VIEW_PICTURES naming a folder, the
 // pictures are saved there as well.
+#include "main/windows/GlWindow.h"
+#include "main/windows/SideViewWindow.h"
+#include "main/windows/View3DWindow.h"
 #include "views_support.h"
-#include "windows/GlWindow.h"
-#include "windows/SideViewWindow.h"
-#include "windows/View3DWindow.h"
 
 #include <QDir>
 #include <QTemporaryDir>

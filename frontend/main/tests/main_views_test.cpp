@@ -1,11 +1,11 @@
 // The model views' windows on the offscreen platform: the side view's
 // title, print and drawing, the deformed-shape dialog, the 3D view's notice
 // without OpenGL, and the main window's hooks.
-#include "MainForm.h"
+#include "main/MainForm.h"
+#include "main/windows/DeformedShapeDialog.h"
+#include "main/windows/SideViewWindow.h"
+#include "main/windows/View3DWindow.h"
 #include "views_support.h"
-#include "windows/DeformedShapeDialog.h"
-#include "windows/SideViewWindow.h"
-#include "windows/View3DWindow.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,9 +1,9 @@
 // The main window on the offscreen platform: menus and tool bar built from
 // the tables, states applied when a menu opens, the window's title and
 // status, child windows and the settings written on closing.
-#include "MainForm.h"
-#include "MenuTable.h"
-#include "dialogs/ControlOptions.h"
+#include "commands/MenuTable.h"
+#include "main/dialogs/ControlOptions.h"
+#include "main/MainForm.h"
 
 #include <QLineEdit>
 #include <QMdiArea>

@@ -4,21 +4,21 @@
 // button; the graph window's legend, legend names, picture files and axis
 // labels; the export dialog's notes. Windows are opened by their menu
 // commands and tool buttons on an analysed example.
-#include "ChildPlacement.h"
-#include "PictureFilters.h"
+#include "graphs/PictureFilters.h"
+#include "widgets/ChildPlacement.h"
 #include "windows_test_support.h"
 
-#include "main/dialogs/ChangeLineNames.h"
+#include "graphs/ChangeLineNames.h"
+#include "graphs/PlotForm.h"
+#include "graphs/SaveAttb.h"
 #include "main/dialogs/ExportDlg.h"
-#include "main/dialogs/SaveAttb.h"
-#include "main/windows/PlotForm.h"
+#include "main/windows/DeformedShapeDialog.h"
+#include "main/windows/SideViewWindow.h"
+#include "main/windows/TableForm.h"
+#include "main/windows/View3DWindow.h"
 #include "results/GraphDraw.h"
 #include "widgets/GraphWidget.h"
 #include "widgets/LegendList.h"
-#include "windows/DeformedShapeDialog.h"
-#include "windows/SideViewWindow.h"
-#include "windows/TableForm.h"
-#include "windows/View3DWindow.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -5,8 +5,8 @@
 // table is freed or its switch is turned off.
 #pragma once
 
-#include "ChildWindow.h"
 #include "entry/Table.h"
+#include "main/ChildWindow.h"
 #include "widgets/InfoBox.h"
 
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "TableWindows.h"
 
-#include "ChildFrames.h"
 #include "TableForm.h"
+#include "widgets/ChildFrames.h"
 
 #include <QApplication>
 #include <QDialog>

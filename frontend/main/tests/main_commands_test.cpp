@@ -1,13 +1,13 @@
 // The main window's rules without a window: the menu and tool-bar state
 // table, names, recent files, settings, options and the File commands.
-#include "Commands.h"
-#include "FileCommands.h"
-#include "FileRules.h"
-#include "MenuTable.h"
-#include "ProjectOptions.h"
-#include "ProjectState.h"
-#include "RecentFiles.h"
-#include "Settings.h"
+#include "commands/Commands.h"
+#include "commands/FileCommands.h"
+#include "commands/FileRules.h"
+#include "commands/MenuTable.h"
+#include "commands/ProjectOptions.h"
+#include "commands/ProjectState.h"
+#include "commands/RecentFiles.h"
+#include "commands/Settings.h"
 #include "project/TextFile.h"
 #include "project/WordRead.h"
 #include "session/ProjectSession.h"
@@ -136,7 +136,7 @@ struct FileFixture {
 
 }  // namespace
 
-class MainRulesTest : public QObject {
+class CommandsTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase()
@@ -498,5 +498,5 @@ private:
     QString startDir = QDir::currentPath();
 };
 
-QTEST_GUILESS_MAIN(MainRulesTest)
-#include "main_rules_test.moc"
+QTEST_GUILESS_MAIN(CommandsTest)
+#include "main_commands_test.moc"

@@ -1,11 +1,11 @@
 #include "PlotForm.h"
 
-#include "main/dialogs/Caption.h"
-#include "main/dialogs/ChangeActiveLines.h"
-#include "main/dialogs/ChangeLineNames.h"
-#include "main/dialogs/SaveAttb.h"
+#include "Caption.h"
+#include "ChangeActiveLines.h"
+#include "ChangeLineNames.h"
 #include "PictureFilters.h"
 #include "results/GraphWindowRules.h"
+#include "SaveAttb.h"
 #include "widgets/GraphWidget.h"
 #include "widgets/LegendList.h"
 

@@ -1,6 +1,7 @@
-// A polite stop of truvex-run: SIGINT, SIGTERM and SIGHUP are only noted,
-// so that the work under way can finish, the temporary files go and the
-// program can say how far it got before it exits.
+// A polite stop of truvex-run: SIGINT, SIGTERM and SIGHUP (on Windows
+// Ctrl+C as SIGINT, Ctrl+Break and the console's closing as SIGTERM) are
+// only noted, so that the work under way can finish, the temporary files go
+// and the program can say how far it got before it exits.
 #pragma once
 
 #include <string>

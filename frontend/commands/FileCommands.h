@@ -5,8 +5,8 @@
 // pass to the caller as EInOutError, with the project as it was.
 #pragma once
 
-#include "Settings.h"
 #include "project/ProgramData.h"
+#include "Settings.h"
 
 #include <QString>
 

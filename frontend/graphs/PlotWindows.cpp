@@ -1,7 +1,7 @@
 #include "PlotWindows.h"
 
-#include "ChildFrames.h"
 #include "PlotForm.h"
+#include "widgets/ChildFrames.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

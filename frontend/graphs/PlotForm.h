@@ -5,7 +5,7 @@
 // results/GraphOutput; this class wires them to widgets.
 #pragma once
 
-#include "main/dialogs/PageSet.h"
+#include "PageSet.h"
 #include "results/GraphOutput.h"
 #include "results/GraphWindowRules.h"
 #include "results/PltData.h"

@@ -1,6 +1,7 @@
 // TDynamicLibrary: loads a shared library at run time and looks up its
-// exports. The desktop program loads the engine with it for one run and
-// frees it afterwards, so no engine state survives from one run to the next.
+// exports (dlopen and dlsym, LoadLibraryW and GetProcAddress on Windows).
+// The desktop program loads the engine with it for one run and frees it
+// afterwards, so no engine state survives from one run to the next.
 #pragma once
 
 #include <stdexcept>

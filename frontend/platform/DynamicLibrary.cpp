@@ -1,9 +1,6 @@
 #include "DynamicLibrary.h"
 
-#include <dlfcn.h>
-
-#include <filesystem>
-#include <system_error>
+#include "SystemCalls.h"
 
 namespace truvex {
 
@@ -22,16 +19,11 @@ void TDynamicLibrary::Load()
 {
     if (IsLoaded())
         return;
-    // Every symbol is resolved now, so a library that cannot be completed
-    // fails here rather than in the middle of a run.
-    handle_ = dlopen(fileName_.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle_)
-        return;
-    const char* error = dlerror();
-    std::error_code ignored;
-    if (!std::filesystem::exists(fileName_, ignored))
+    system::LibraryFailure failure = system::LibraryFailure::None;
+    handle_ = system::OpenLibrary(fileName_, failure);
+    if (failure == system::LibraryFailure::NotFound)
         throw EFileNotFoundError();
-    if (error && std::string(error).find("undefined symbol") != std::string::npos)
+    if (failure == system::LibraryFailure::Unresolved)
         throw EInitError();
 }
 
@@ -39,14 +31,14 @@ void* TDynamicLibrary::GetProc(const std::string& name) const
 {
     if (!IsLoaded())
         throw EDLLNotOpenError();
-    return dlsym(handle_, name.c_str());
+    return system::LibrarySymbol(handle_, name);
 }
 
 void TDynamicLibrary::Unload()
 {
     if (!IsLoaded())
         return;
-    dlclose(handle_);
+    system::CloseLibrary(handle_);
     handle_ = nullptr;
 }
 
