@@ -6,7 +6,7 @@
 #include "json_results.h"
 #include "parallel.h"
 #include "run_plan.h"
-#include "sweep.h"
+#include "cli_error.h"
 #include "platform/StopSignals.h"
 #include "platform/TemporaryFolder.h"
 
@@ -15,7 +15,10 @@
 #include "plot_workbooks.h"
 #endif
 #ifdef TRUVEX_WITH_CONVERT
-#include "Convert.h"
+#include "convert.h"
+#endif
+#ifdef TRUVEX_WITH_SWEEP
+#include "sweep.h"
 #endif
 
 #include <atomic>
@@ -119,14 +122,83 @@ void prepareForWork()
 
 bool stopRequested() { return truvex::stopSignal() != 0; }
 
-// What a stopped call had done, on standard error; the exit status.
-int reportStop(std::size_t analysed, std::size_t files, const std::string& unfinished = "")
+// A call stopped by a signal ends with what it had done.
+[[noreturn]] void stopped(std::size_t analysed, std::size_t files, const std::string& unfinished = "")
 {
     const int signal = truvex::stopSignal();
-    std::cerr << "truvex-run: stopped by " << truvex::signalName(signal) << ": " << analysed << " of " << files
-              << " files analysed, " << files - analysed << " not" << unfinished << "\n";
-    return 128 + signal;
+    throw truvex::CliError("truvex-run: stopped by " + truvex::signalName(signal) + ": " + std::to_string(analysed) +
+                               " of " + std::to_string(files) + " files analysed, " +
+                               std::to_string(files - analysed) + " not" + unfinished,
+                           128 + signal);
 }
+
+// The analysis mode's command line.
+struct AnalyseCommand {
+    std::vector<std::filesystem::path> files;
+    std::filesystem::path plotFolder;       // empty without --plot
+    std::filesystem::path workbookFolder;   // empty without --xlsx
+#ifdef TRUVEX_WITH_PLOT
+    truvex::PictureOptions pictureOptions;
+#endif
+    bool json = false;
+    bool help = false;
+};
+
+[[noreturn]] void usageError(const std::string& message)
+{
+    throw truvex::CliError("truvex-run: " + message, truvex::kExitUsage);
+}
+
+AnalyseCommand parseCommand(int argc, char** argv)
+{
+    AnalyseCommand command;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--help" || argument == "-h") {
+            command.help = true;
+            return command;
+        }
+        if (argument == "--json") {
+            command.json = true;
+            continue;
+        }
+#ifdef TRUVEX_WITH_PLOT
+        if (argument == "--plot" || argument == "--xlsx") {
+            if (i + 1 == argc)
+                usageError(argument + " needs a folder");
+            (argument == "--plot" ? command.plotFolder : command.workbookFolder) = argv[++i];
+            continue;
+        }
+        if (argument == "--format" || argument == "--size") {
+            const std::optional<std::string> error =
+                i + 1 == argc ? argument + " needs a value"
+                              : truvex::ParsePictureOption(argument, argv[++i], command.pictureOptions);
+            if (error)
+                usageError(*error);
+            continue;
+        }
+#endif
+        if (argument.size() > 1 && argument[0] == '-')
+            usageError("unknown option " + argument);
+        command.files.emplace_back(argument);
+    }
+    if (command.files.empty())
+        throw truvex::CliError("", truvex::kExitUsage);
+    return command;
+}
+
+void printHelp()
+{
+    std::cout << kUsage;
+#ifdef TRUVEX_WITH_CONVERT
+    std::cout << "\nOr:\n" << truvex::kConvertUsage;
+#endif
+#ifdef TRUVEX_WITH_SWEEP
+    std::cout << "\nOr:\n" << truvex::kSweepUsage;
+#endif
+}
+
+int analyseMain(const AnalyseCommand& command, const char* programName);
 
 }  // namespace
 
@@ -135,67 +207,50 @@ int main(int argc, char** argv)
     // Past a file size limit a write then fails and the run reports it,
     // instead of the signal ending the program without a word.
     std::signal(SIGXFSZ, SIG_IGN);
-    std::vector<std::filesystem::path> files;
-    std::filesystem::path plotFolder;
-    std::filesystem::path workbookFolder;
-#ifdef TRUVEX_WITH_PLOT
-    truvex::PictureOptions pictureOptions;
+    const std::string mode = argc > 1 ? argv[1] : "";
+#ifdef TRUVEX_WITH_SWEEP
+    // The names a sweep takes, as the user guide lists them.
+    if (mode == "--parameters" && argc == 2) {
+        std::cout << truvex::ParameterListMarkdown();
+        return 0;
+    }
 #endif
-    bool json = false;
     // A parameter sweep of one project is a mode of its own.
-    if (argc > 1 && std::string(argv[1]) == "--sweep") {
+    if (mode == "--sweep") {
+#ifdef TRUVEX_WITH_SWEEP
         prepareForWork();
         return truvex::sweepMain({argv + 1, argv + argc}, std::cout, std::cerr);
+#else
+        std::cerr << "truvex-run: --sweep needs the project library, which this build of truvex-run was made "
+                     "without (built without the Qt front end)\n";
+        return truvex::kExitUsage;
+#endif
     }
 #ifdef TRUVEX_WITH_CONVERT
     // Converting older project files is a mode of its own.
-    if (argc > 1 && std::string(argv[1]) == "--convert")
-        return truvex::ConvertMain({argv + 2, argv + argc}, std::cout, std::cerr);
+    if (mode == "--convert")
+        return truvex::convertMain({argv + 2, argv + argc}, std::cout, std::cerr);
 #endif
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument == "--help" || argument == "-h") {
-            std::cout << kUsage;
-#ifdef TRUVEX_WITH_CONVERT
-            std::cout << "\nOr:\n" << truvex::ConvertUsage;
-#endif
-            std::cout << "\nOr:\n" << truvex::kSweepUsage;
+    try {
+        const AnalyseCommand command = parseCommand(argc, argv);
+        if (command.help) {
+            printHelp();
             return 0;
         }
-        if (argument == "--json") {
-            json = true;
-            continue;
-        }
-#ifdef TRUVEX_WITH_PLOT
-        if (argument == "--plot" || argument == "--xlsx") {
-            if (i + 1 == argc) {
-                std::cerr << "truvex-run: " << argument << " needs a folder\n\n" << kUsage;
-                return 2;
-            }
-            (argument == "--plot" ? plotFolder : workbookFolder) = argv[++i];
-            continue;
-        }
-        if (argument == "--format" || argument == "--size") {
-            const std::optional<std::string> error =
-                i + 1 == argc ? argument + " needs a value" : truvex::ParsePictureOption(argument, argv[++i], pictureOptions);
-            if (error) {
-                std::cerr << "truvex-run: " << *error << "\n\n" << kUsage;
-                return 2;
-            }
-            continue;
-        }
-#endif
-        if (argument.size() > 1 && argument[0] == '-') {
-            std::cerr << "truvex-run: unknown option " << argument << "\n\n" << kUsage;
-            return 2;
-        }
-        files.emplace_back(argument);
+        return analyseMain(command, argv[0]);
+    } catch (const truvex::CliError& error) {
+        return truvex::reportError(error, std::cerr, kUsage);
     }
-    if (files.empty()) {
-        std::cerr << kUsage;
-        return 2;
-    }
+}
 
+namespace {
+
+int analyseMain(const AnalyseCommand& command, [[maybe_unused]] const char* programName)
+{
+    const std::vector<std::filesystem::path>& files = command.files;
+    const std::filesystem::path& plotFolder = command.plotFolder;
+    const std::filesystem::path& workbookFolder = command.workbookFolder;
+    const bool json = command.json;
     prepareForWork();
     const std::vector<truvex::PlannedFile> plan = truvex::planFiles(files, plotFolder, workbookFolder);
     std::vector<Outcome> outcomes(files.size());
@@ -228,7 +283,7 @@ int main(int argc, char** argv)
         },
         stopRequested);
     if (stopRequested())
-        return reportStop(analysed, files.size());
+        stopped(analysed, files.size());
 
     bool allOk = true;
     for (const Outcome& outcome : outcomes)
@@ -243,10 +298,10 @@ int main(int argc, char** argv)
         return "; " + std::to_string(plotFiles.size() - k) + " files' " + what + " not made";
     };
     if (!plotFolder.empty()) {
-        truvex::PictureWriter pictures(argv[0], pictureOptions);
+        truvex::PictureWriter pictures(programName, command.pictureOptions);
         for (std::size_t k = 0; k < plotFiles.size(); ++k) {
             if (stopRequested())
-                return reportStop(analysed, files.size(), left(k, "pictures"));
+                stopped(analysed, files.size(), left(k, "pictures"));
             truvex::PictureWriter::Outcome drawn;
             try {
                 drawn = pictures.write(plotFiles[k], plotFolder);
@@ -259,13 +314,15 @@ int main(int argc, char** argv)
     }
     for (std::size_t k = 0; k < plotFiles.size() && !workbookFolder.empty(); ++k) {
         if (stopRequested())
-            return reportStop(analysed, files.size(), left(k, "workbooks"));
+            stopped(analysed, files.size(), left(k, "workbooks"));
         const truvex::WorkbookOutcome written = truvex::WriteResultWorkbook(plotFiles[k], workbookFolder);
         std::cout << written.line << std::endl;
         allOk = allOk && written.ok;
     }
 #endif
     if (stopRequested())
-        return reportStop(analysed, files.size());
-    return allOk ? 0 : 1;
+        stopped(analysed, files.size());
+    return allOk ? 0 : truvex::kExitFailed;
 }
+
+}  // namespace

@@ -1,31 +1,38 @@
 #include "sweep.h"
 
+#include "cli_error.h"
 #include "parallel.h"
 #include "result_figures.h"
 #include "platform/AtomicOutputFile.h"
 #include "platform/StopSignals.h"
 
+#include "project/TextFile.h"
 #include "truvex/engine.h"
 
 #include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <ostream>
-#include <stdexcept>
+#include <thread>
 
 namespace truvex {
 
 const char* const kSweepUsage =
     "Usage: truvex-run --sweep NAME=START:STOP:STEP [--sweep ...] [--output CSV] PROJECT\n"
+    "       truvex-run --parameters\n"
     "\n"
     "Analyses the project once for every value of each sweep (several sweeps\n"
     "give every combination) and writes one CSV row per run: the swept values,\n"
     "the outcome and the summary figures. The project file is not changed; the\n"
     "runs go on in memory, several at once.\n"
     "\n"
-    "  NAME  increments          increment count, the increment length kept\n"
+    "  NAME  any project parameter (truvex-run --parameters lists them all:\n"
+    "        name, meaning, unit, range), such as\n"
+    "        increments          increment count, the increment length kept\n"
     "                            (the wall's length changes; nodes at the tip\n"
     "                            follow it)\n"
     "        increment-length    increment length\n"
@@ -42,19 +49,19 @@ const char* const kSweepUsage =
     "                the table appears whole once every run is done.\n"
     "\n"
     "Values are in the units of the project file; each value may be swept\n"
-    "once (layer1.phi and layer1.phi.top both change the top row). At most\n"
-    "100000 runs. Exit status 0 when every run completed, 1 when some did not,\n"
-    "2 for a bad sweep or a table that cannot be created (nothing is then run\n"
-    "or written), 128 plus the signal number when SIGINT, SIGTERM or SIGHUP\n"
-    "stopped it (the runs under way finish, no table is written).\n";
+    "once (layer1.phi and layer1.phi.top both change the top row). Soil layer\n"
+    "values change the long-term layers too, and every stage of a staged\n"
+    "project that has them. At most 100000 runs. Exit status 0 when every run\n"
+    "completed, 1 when some did not, 2 for a bad sweep or a table that cannot\n"
+    "be created (nothing is then run or written), 128 plus the signal number\n"
+    "when SIGINT, SIGTERM or SIGHUP stopped it (the runs under way finish, no\n"
+    "table is written).\n";
 
 namespace {
 
 constexpr std::size_t kMostRuns = 100000;
-// Station tables hold stations -3 to n+3 in 414 places.
-constexpr double kMostIncrements = 407;
 
-[[noreturn]] void badSweep(const std::string& message) { throw std::invalid_argument(message); }
+[[noreturn]] void badSweep(const std::string& message) { throw CliError(message, kExitUsage); }
 
 std::string numberText(double value)
 {
@@ -70,182 +77,6 @@ double number(const std::string& text, const std::string& sweep)
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
         badSweep("--sweep " + sweep + ": \"" + text + "\" is not a number");
     return value;
-}
-
-// "layer2.phi" -> the number 2 and the rest ".phi"; nothing when `name`
-// does not start with `prefix` and a number.
-bool numberedName(const std::string& name, const std::string& prefix, std::size_t& index, std::string& rest)
-{
-    if (name.compare(0, prefix.size(), prefix) != 0)
-        return false;
-    const char* first = name.data() + prefix.size();
-    const char* last = name.data() + name.size();
-    unsigned long number = 0;
-    const auto [end, error] = std::from_chars(first, last, number);
-    if (error != std::errc() || number == 0 || number > 1000)
-        return false;
-    index = number - 1;
-    rest.assign(end, last);
-    return true;
-}
-
-void parseName(const std::string& name, SweepAxis& axis)
-{
-    static constexpr std::pair<const char*, SweepTarget> plainNames[] = {
-        {"increments", SweepTarget::Increments},
-        {"increment-length", SweepTarget::IncrementLength},
-        {"free-height", SweepTarget::FreeHeight},
-        {"surcharge", SweepTarget::Surcharge},
-    };
-    for (const auto& [plain, target] : plainNames)
-        if (name == plain) {
-            axis.target = target;
-            return;
-        }
-    std::string rest;
-    if (numberedName(name, "layer", axis.index, rest)) {
-        for (const char* row : {"", ".top", ".bottom"})
-            for (const auto& [field, target] :
-                 {std::pair{".phi", SweepTarget::LayerFriction}, std::pair{".c", SweepTarget::LayerStrength}})
-                if (rest == std::string(field) + row) {
-                    axis.target = target;
-                    axis.top = std::string(row) != ".bottom";
-                    axis.bottom = std::string(row) != ".top";
-                    return;
-                }
-    } else if (numberedName(name, "tieback", axis.index, rest)) {
-        if (rest == ".prestress" || rest == ".depth") {
-            axis.target = rest == ".depth" ? SweepTarget::TiebackDepth : SweepTarget::TiebackPrestress;
-            return;
-        }
-    } else if (numberedName(name, "stiffness", axis.index, rest) && rest == ".ei") {
-        axis.target = SweepTarget::StiffnessEi;
-        return;
-    }
-    badSweep("--sweep: unknown name \"" + name + "\" (see truvex-run --help)");
-}
-
-// Limits that hold whatever the model: checked on the first and the last
-// value, between which every other lies.
-void checkLimits(const SweepAxis& axis, double value)
-{
-    const auto beyond = [&](const std::string& limit) {
-        badSweep("--sweep " + axis.name + ": the value " + numberText(value) + " is beyond its limit (" + limit + ")");
-    };
-    switch (axis.target) {
-    case SweepTarget::Increments:
-        if (value != std::floor(value) || value < 1 || value > kMostIncrements)
-            beyond("a whole number from 1 to 407");
-        break;
-    case SweepTarget::IncrementLength:
-    case SweepTarget::StiffnessEi:
-        if (value <= 0)
-            beyond("greater than 0");
-        break;
-    case SweepTarget::LayerFriction:
-        if (value < 0 || value >= 90)
-            beyond("at least 0 and less than 90 degrees");
-        break;
-    case SweepTarget::FreeHeight:
-    case SweepTarget::Surcharge:
-    case SweepTarget::LayerStrength:
-    case SweepTarget::TiebackPrestress:
-    case SweepTarget::TiebackDepth:
-        if (value < 0)
-            beyond("at least 0");
-        break;
-    }
-}
-
-bool hasTarget(const CasePlaces& places, const SweepAxis& axis)
-{
-    switch (axis.target) {
-    case SweepTarget::Increments:
-    case SweepTarget::IncrementLength:
-    case SweepTarget::FreeHeight:
-        return true;
-    case SweepTarget::Surcharge:
-        return places.uniformSurcharge.has_value();
-    case SweepTarget::LayerFriction:
-    case SweepTarget::LayerStrength:
-        return axis.index < places.layers.size();
-    case SweepTarget::TiebackPrestress:
-    case SweepTarget::TiebackDepth:
-        return axis.index < places.tiebacks.size();
-    case SweepTarget::StiffnessEi:
-        return axis.index < places.stiffnessEi.size();
-    }
-    return false;
-}
-
-// A changed increment count moves the nodes at the old tip to the new one
-// and keeps every node on the shorter wall.
-void setIncrements(ProjectText& text, const CasePlaces& places, long long increments)
-{
-    const long long oldIncrements = std::llround(text.value(places.increments));
-    for (const ItemPlace& station : places.stations) {
-        const long long node = std::llround(text.value(station));
-        if (node == oldIncrements || node > increments)
-            text.setInteger(station, increments);
-    }
-    text.setInteger(places.increments, increments);
-}
-
-void applyToCase(ProjectText& text, const CasePlaces& places, const SweepAxis& axis, double value)
-{
-    switch (axis.target) {
-    case SweepTarget::Increments:
-        setIncrements(text, places, std::llround(value));
-        return;
-    case SweepTarget::IncrementLength:
-        text.set(places.incrementLength, value);
-        return;
-    case SweepTarget::FreeHeight:
-        text.set(places.freeHeight, value);
-        if (places.soilFreeHeight)
-            text.set(*places.soilFreeHeight, value);
-        return;
-    case SweepTarget::Surcharge:
-        text.set(*places.uniformSurcharge, value);
-        return;
-    case SweepTarget::LayerFriction:
-    case SweepTarget::LayerStrength: {
-        const std::size_t column = axis.target == SweepTarget::LayerFriction ? 2 : 1;
-        const LayerPlaces& layer = places.layers[axis.index];
-        if (axis.top)
-            text.set(layer.top[column], value);
-        if (axis.bottom)
-            text.set(layer.bottom[column], value);
-        return;
-    }
-    case SweepTarget::TiebackPrestress:
-        text.set(places.tiebacks[axis.index].prestress, value);
-        return;
-    case SweepTarget::TiebackDepth:
-        text.set(places.tiebacks[axis.index].depth, value);
-        return;
-    case SweepTarget::StiffnessEi:
-        text.set(places.stiffnessEi[axis.index], value);
-        return;
-    }
-}
-
-// Depths the wall must reach, checked once every axis is applied.
-void checkDepths(const ProjectText& text, const std::vector<SweepAxis>& axes, const std::vector<double>& values)
-{
-    for (const CasePlaces& places : text.cases()) {
-        const double wallLength = text.value(places.increments) * text.value(places.incrementLength);
-        const double tiebackDepthScale = places.unitsCode == 1 ? 12 : 1;
-        for (std::size_t a = 0; a < axes.size(); ++a) {
-            const bool depthBelowTip =
-                (axes[a].target == SweepTarget::FreeHeight && text.value(places.freeHeight) > wallLength) ||
-                (axes[a].target == SweepTarget::TiebackDepth && hasTarget(places, axes[a]) &&
-                 text.value(places.tiebacks[axes[a].index].depth) * tiebackDepthScale > wallLength);
-            if (depthBelowTip)
-                badSweep("--sweep " + axes[a].name + ": the value " + numberText(values[a]) +
-                         " is beyond its limit (below the tip of the wall)");
-        }
-    }
 }
 
 // A CSV field, quoted when it holds a separator, a quote or a line end.
@@ -268,11 +99,83 @@ struct RunRow {
     ResultFigures figures;
 };
 
-// A variant analysed in memory: no file is written, no text composed.
-RunRow runVariant(const ProjectText& project, const std::vector<SweepAxis>& axes, const std::vector<double>& values)
+// The sweep's project, read once as text, and the project objects the runs
+// set their values in: one per thread, read when made and given back after
+// each run, so that a run only sets its values. Every run sets the same
+// names, so what an earlier run set is set again; only a changed increment
+// count moves nodes by where they were, so then the nodes are put back
+// first.
+class VariantProjects {
+public:
+    VariantProjects(std::string fileName, std::string content, FileLayout layout)
+        : fileName_(std::move(fileName)), content_(std::move(content)), layout_(layout)
+    {
+    }
+
+    void restoreNodes(bool restore) { restoreNodes_ = restore; }
+
+    // Makes and reads `count` objects on this thread, one for each thread
+    // of the runs, so that the runs' threads build no tables.
+    void prepare(std::size_t count)
+    {
+        std::size_t held = 0;
+        {
+            const std::lock_guard lock(mutex_);
+            held = free_.size();
+        }
+        for (; held < count; ++held)
+            giveBack(made());
+    }
+
+    std::unique_ptr<TProjectCases> take()
+    {
+        std::unique_ptr<TProjectCases> project;
+        {
+            const std::lock_guard lock(mutex_);
+            if (!free_.empty()) {
+                project = std::move(free_.back());
+                free_.pop_back();
+            }
+        }
+        if (!project)
+            return made();
+        if (restoreNodes_)
+            project->RestoreNodes();
+        return project;
+    }
+
+    void giveBack(std::unique_ptr<TProjectCases> project)
+    {
+        const std::lock_guard lock(mutex_);
+        free_.push_back(std::move(project));
+    }
+
+private:
+    std::unique_ptr<TProjectCases> made() const
+    {
+        auto project = std::make_unique<TProjectCases>();
+        project->Read(fileName_, content_, layout_);
+        project->KeepNodes();
+        return project;
+    }
+
+    std::string fileName_;
+    std::string content_;
+    FileLayout layout_;
+    bool restoreNodes_ = false;
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<TProjectCases>> free_;
+};
+
+// A variant analysed in memory: its text written once, no file written.
+RunRow runVariant(VariantProjects& projects, const std::vector<SweepAxis>& axes, const std::vector<double>& values)
 {
     RunRow row{values, "completed", {}};
-    const RunSummary summary = analyseProject(sweepVariant(project, axes, values).text()).summary;
+    std::unique_ptr<TProjectCases> project = projects.take();
+    setVariant(*project, axes, values);
+    const std::string text = project->Text();
+    projects.giveBack(std::move(project));
+    const RunSummary summary = analyseProject(text).summary;
     row.status = runOutcomeText(summary);
     row.figures = resultFigures(summary);
     return row;
@@ -303,7 +206,7 @@ std::string csvTable(const std::vector<SweepAxis>& axes, const std::vector<RunRo
     };
     std::string table;
     for (const SweepAxis& axis : axes)
-        table += csvField(axis.name) + ",";
+        table += csvField(axis.parameter.Name) + ",";
     table += "status,cases,iterations,closed," + unit("head_deflection", units.length) + "," +
              unit("max_deflection", units.length) + "," + unit("max_deflection_depth", units.length) + "," +
              unit("max_moment", units.moment) + "," + unit("max_moment_depth", units.length) + "," +
@@ -331,22 +234,22 @@ std::string csvTable(const std::vector<SweepAxis>& axes, const std::vector<RunRo
     return table;
 }
 
-// Two axes that set one value would label rows with values the run never
-// had: the later axis overwrites the earlier.
-bool changeTheSameValue(const SweepAxis& a, const SweepAxis& b)
-{
-    return a.target == b.target && a.index == b.index && ((a.top && b.top) || (a.bottom && b.bottom));
-}
-
 // Values that the analysis of this project never reads: sweeping them
-// gives the same results in every row.
-void warnOfUnusedValues(const ProjectText& project, const std::vector<SweepAxis>& axes, std::ostream& err)
+// gives the same results in every row. The analysis reads the free height
+// only to generate earth pressure or p-y curves, or to place a case's own
+// p-y curves; otherwise it is only echoed.
+void warnOfUnusedValues(TProjectCases& project, const std::vector<SweepAxis>& axes, std::ostream& err)
 {
-    const bool freeHeightUsed = std::any_of(project.cases().begin(), project.cases().end(),
-                                            [](const CasePlaces& places) { return places.freeHeightUsed; });
+    project.Text();   // derives each case's codes from its switches
+    bool freeHeightUsed = false;
+    for (int stage = 1; stage <= project.StageCount(); ++stage) {
+        const TProgramData& data = project.Stage(stage);
+        freeHeightUsed = freeHeightUsed || data.EarthPressureCode > 1 || data.PYCurveCode == 2 ||
+                         data.Tables().ExternalPYCurves().RowCount() > 0;
+    }
     for (const SweepAxis& axis : axes)
-        if (axis.target == SweepTarget::FreeHeight && !freeHeightUsed)
-            err << "truvex-run: warning: --sweep " << axis.name
+        if (axis.parameter.Name == "free-height" && !freeHeightUsed)
+            err << "truvex-run: warning: --sweep " << axis.parameter.Name
                 << ": the analysis of this project does not use the free height (no case generates earth pressure "
                    "or p-y curves or has p-y curves of its own); every row will have the same results\n";
 }
@@ -379,17 +282,42 @@ SweepCommand parseCommand(const std::vector<std::string>& arguments)
         badSweep("truvex-run: a sweep needs a project file");
     if (command.output.empty())
         command.output = command.project.stem().string() + "-sweep.csv";
+    // Two axes that set one value would label rows with values the run
+    // never had: the later axis overwrites the earlier.
     for (std::size_t a = 0; a < command.axes.size(); ++a)
         for (std::size_t b = 0; b < a; ++b)
-            if (changeTheSameValue(command.axes[a], command.axes[b]))
-                badSweep("--sweep " + command.axes[b].name + " and --sweep " + command.axes[a].name +
-                         " change the same value; sweep each value once");
+            if (command.axes[a].parameter.Overlaps(command.axes[b].parameter))
+                badSweep("--sweep " + command.axes[b].parameter.Name + " and --sweep " +
+                         command.axes[a].parameter.Name + " change the same value; sweep each value once");
     for (const SweepAxis& axis : command.axes) {
         command.runs *= axis.values.size();   // each at most kMostRuns: no overflow
         if (command.runs > kMostRuns)
             badSweep("--sweep: more than 100000 runs");
     }
     return command;
+}
+
+// Every value of every axis within its range and present in the project,
+// and every combination within the limits that depend on the model: told
+// before any run. Setting a value twice sets it alike, so one project
+// takes every combination in turn.
+void checkSweep(TProjectCases& project, const SweepCommand& command)
+{
+    for (const SweepAxis& axis : command.axes) {
+        try {
+            for (double value : axis.values)
+                CheckParameterValue(project.Stage(1), axis.parameter, value);
+            if (!project.Has(axis.parameter))
+                project.Set(axis.parameter, axis.values.front());
+        } catch (const EParameterError& error) {
+            badSweep(std::string("--sweep ") + error.what());
+        }
+    }
+    if (std::none_of(command.axes.begin(), command.axes.end(),
+                     [](const SweepAxis& axis) { return axis.parameter.Parameter->DepthOnWall; }))
+        return;
+    for (std::size_t run = 0; run < command.runs; ++run)
+        setVariant(project, command.axes, valuesOfRun(command.axes, run));
 }
 
 }  // namespace
@@ -402,8 +330,11 @@ SweepAxis parseSweep(const std::string& text)
     const std::size_t colon2 = colon1 == std::string::npos ? colon1 : text.find(':', colon1 + 1);
     if (equals == std::string::npos || colon2 == std::string::npos)
         badSweep("--sweep " + text + ": expected NAME=START:STOP:STEP");
-    axis.name = text.substr(0, equals);
-    parseName(axis.name, axis);
+    try {
+        axis.parameter = FindParameter(text.substr(0, equals));
+    } catch (const EParameterError& error) {
+        badSweep(std::string("--sweep: ") + error.what() + " (see truvex-run --help)");
+    }
     const double start = number(text.substr(equals + 1, colon1 - equals - 1), text);
     const double stop = number(text.substr(colon1 + 1, colon2 - colon1 - 1), text);
     const double step = number(text.substr(colon2 + 1), text);
@@ -414,59 +345,60 @@ SweepAxis parseSweep(const std::string& text)
     const double steps = std::floor((stop - start) / step * (1 + 1e-12) + 1e-9);
     if (!(steps < static_cast<double>(kMostRuns)))
         badSweep("--sweep " + text + ": more than 100000 runs");
-    checkLimits(axis, start);
-    checkLimits(axis, stop);
     for (std::size_t i = 0; i <= static_cast<std::size_t>(steps); ++i)
         axis.values.push_back(start + static_cast<double>(i) * step);
     // The stop value itself, not one a rounding error away from it.
     if (std::fabs(axis.values.back() - stop) <= 1e-9 * std::fabs(step))
         axis.values.back() = stop;
-    for (double value : axis.values)
-        checkLimits(axis, value);
     return axis;
 }
 
-ProjectText sweepVariant(const ProjectText& project, const std::vector<SweepAxis>& axes,
-                         const std::vector<double>& values)
+void setVariant(TProjectCases& project, const std::vector<SweepAxis>& axes, const std::vector<double>& values)
 {
-    ProjectText variant = project;
-    for (std::size_t a = 0; a < axes.size(); ++a) {
-        bool applied = false;
-        for (const CasePlaces& places : project.cases())
-            if (hasTarget(places, axes[a])) {
-                applyToCase(variant, places, axes[a], values[a]);
-                applied = true;
-            }
-        if (!applied)
-            badSweep("--sweep " + axes[a].name + ": the project has no such value");
+    try {
+        for (std::size_t a = 0; a < axes.size(); ++a)
+            project.Set(axes[a].parameter, values[a]);
+    } catch (const EParameterError& error) {
+        badSweep(std::string("--sweep ") + error.what());
     }
-    checkDepths(variant, axes, values);
-    return variant;
+    for (const SweepAxis& axis : axes)
+        if (const std::string problem = project.ModelLimitProblem(axis.parameter); !problem.empty())
+            badSweep("--sweep " + problem);
 }
 
-int sweepMain(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+namespace {
+
+// The sweep itself; every way it ends early is a CliError.
+int sweep(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
 {
-    SweepCommand command;
-    ProjectText project;
+    const SweepCommand command = parseCommand(arguments);
+    const std::string file = command.project.string();
+    std::optional<VariantProjects> projects;
+    try {
+        projects.emplace(file, ReadFileContent(file), LayoutFromExtension(file));
+        std::unique_ptr<TProjectCases> project = projects->take();
+        checkSweep(*project, command);
+    } catch (const EInOutError& error) {
+        // The reader's line break becomes a blank on the console.
+        std::string message = error.what();
+        std::replace(message.begin(), message.end(), '\r', ' ');
+        badSweep(file + ": " + message);
+    }
+    // So is the table's place: a missing folder or a name the system
+    // refuses is told now, not after all the runs.
     std::optional<AtomicOutputFile> table;
     try {
-        command = parseCommand(arguments);
-        project = ProjectText::read(command.project);
-        // Every variant is checked before any runs.
-        for (std::size_t run = 0; run < command.runs; ++run)
-            sweepVariant(project, command.axes, valuesOfRun(command.axes, run));
-        // So is the table's place: a missing folder or a name the system
-        // refuses is told now, not after all the runs.
-        try {
-            table.emplace(command.output, TExistingFile::Keep);
-        } catch (const std::runtime_error& error) {
-            badSweep(std::string("truvex-run: ") + error.what() + "; name another table with --output");
-        }
-    } catch (const std::exception& error) {
-        err << error.what() << "\n\n" << kSweepUsage;
-        return 2;
+        table.emplace(command.output, TExistingFile::Keep);
+    } catch (const std::runtime_error& error) {
+        badSweep(std::string("truvex-run: ") + error.what() + "; name another table with --output");
     }
-    warnOfUnusedValues(project, command.axes, err);
+    std::unique_ptr<TProjectCases> project = projects->take();
+    warnOfUnusedValues(*project, command.axes, err);
+    projects->restoreNodes(std::any_of(command.axes.begin(), command.axes.end(), [](const SweepAxis& axis) {
+        return axis.parameter.Parameter->Place == TParameterPlace::Increments;
+    }));
+    projects->giveBack(std::move(project));
+    projects->prepare(std::max(1u, std::thread::hardware_concurrency()));
 
     const std::size_t runs = command.runs;
     std::vector<RunRow> rows(runs);
@@ -478,7 +410,7 @@ int sweepMain(const std::vector<std::string>& arguments, std::ostream& out, std:
             const std::vector<double> values = valuesOfRun(command.axes, run);
             // A failure stays with its row; the other runs go on.
             try {
-                rows[run] = runVariant(project, command.axes, values);
+                rows[run] = runVariant(*projects, command.axes, values);
             } catch (const std::exception& error) {
                 rows[run] = {values, std::string("failed: ") + error.what(), {}};
             }
@@ -489,22 +421,31 @@ int sweepMain(const std::vector<std::string>& arguments, std::ostream& out, std:
         [] { return stopSignal() != 0; });
 
     // A table is whole or not written at all.
-    if (const int signal = stopSignal()) {
-        err << "truvex-run: stopped by " << signalName(signal) << ": " << runsDone << " of " << runs
-            << " runs done, " << runs - runsDone << " not; no table written\n";
-        return 128 + signal;
-    }
+    if (const int signal = stopSignal())
+        throw CliError("truvex-run: stopped by " + signalName(signal) + ": " + std::to_string(runsDone) + " of " +
+                           std::to_string(runs) + " runs done, " + std::to_string(runs - runsDone) +
+                           " not; no table written",
+                       128 + signal);
     try {
         const std::string text = csvTable(command.axes, rows);
         table->Write(text.data(), text.size());
         table->Commit();
     } catch (const std::exception& error) {
-        err << "truvex-run: " << error.what() << "\n";
-        return 1;
+        throw CliError(std::string("truvex-run: ") + error.what(), kExitFailed);
     }
-    out << command.project.string() << ": " << runs << (runs == 1 ? " run" : " runs") << "; table "
-        << command.output.string() << "\n";
-    return allCompleted ? 0 : 1;
+    out << file << ": " << runs << (runs == 1 ? " run" : " runs") << "; table " << command.output.string() << "\n";
+    return allCompleted ? 0 : kExitFailed;
+}
+
+}  // namespace
+
+int sweepMain(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+{
+    try {
+        return sweep(arguments, out, err);
+    } catch (const CliError& error) {
+        return reportError(error, err, kSweepUsage);
+    }
 }
 
 }  // namespace truvex

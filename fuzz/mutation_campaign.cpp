@@ -8,7 +8,7 @@
 //   mutation_campaign EXAMPLES_DIR COUNT [SEED]
 //
 // Not a test: run it by hand under the sanitizer build.
-#include "Convert.h"
+#include "convert.h"
 #include "truvex/engine.h"
 
 #include <algorithm>
@@ -287,7 +287,7 @@ int main(int argc, char** argv)
         arguments.push_back(older.string());
         std::ostringstream out, err;
         watchdog.start();
-        const int status = truvex::ConvertMain(arguments, out, err);
+        const int status = truvex::convertMain(arguments, out, err);
         const double convertSeconds = watchdog.stop();
         ++tally.convertRuns;
         tally.convertSlowest = std::max(tally.convertSlowest, convertSeconds);

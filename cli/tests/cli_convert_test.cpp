@@ -2,7 +2,7 @@
 
 #include "test_support.h"  // the engine's: maskDateLine
 
-#include "Convert.h"
+#include "convert.h"
 #include "project/TextFile.h"
 #include "session/ProjectSession.h"
 
@@ -76,7 +76,7 @@ struct ConvertRun {
     std::string err;
 };
 
-// ConvertMain in the folder, with each argument that is no option taken as
+// convertMain in the folder, with each argument that is no option taken as
 // a file name in it.
 ConvertRun ConvertIn(const QTemporaryDir& dir, const std::vector<std::string>& arguments)
 {
@@ -86,7 +86,7 @@ ConvertRun ConvertIn(const QTemporaryDir& dir, const std::vector<std::string>& a
                                                                                : PathIn(dir, argument.c_str()));
     std::ostringstream out;
     std::ostringstream err;
-    const int status = ConvertMain(withPaths, out, err);
+    const int status = convertMain(withPaths, out, err);
     return {status, out.str(), err.str()};
 }
 
@@ -107,7 +107,7 @@ void ConvertTest::convertsEachFileAndReportsFailures()
 
     std::ostringstream out;
     std::ostringstream err;
-    QCOMPARE(ConvertProjectFiles({y2013, broken, missing, staged}, 0, false, out, err), 1);
+    QCOMPARE(convertProjectFiles({y2013, broken, missing, staged}, 0, false, out, err), 1);
     QCOMPARE(err.str(), broken + ": Error on Line 2 Item 3 An integer was expected but not found.\n" + missing +
                             ": Cannot open file \"" + missing + "\". The file does not exist or cannot be read.\n");
     QCOMPARE(out.str(), y2013 + ": saved as " + PathIn(dir, "single.tx5d") + "\n" + staged + ": saved as " +
@@ -129,13 +129,13 @@ void ConvertTest::layoutByFilter()
                                             "2", "0\t0", "10\t5"}));
     std::ostringstream out;
     std::ostringstream err;
-    QCOMPARE(ConvertMain({old}, out, err), 1);  // read as version 3.0: fails
-    QCOMPARE(ConvertMain({"--layout", "4", old}, out, err), 0);
+    QCOMPARE(convertMain({old}, out, err), 1);  // read as version 3.0: fails
+    QCOMPARE(convertMain({"--layout", "4", old}, out, err), 0);
     QCOMPARE(ReadTextLines(PathIn(dir, "old.tx5d"))[1], std::string("1 0\t1\t0\t1\t0 0 1 0 0"));
     // Usage errors.
-    QCOMPARE(ConvertMain({"--layout", "6", old}, out, err), 2);
-    QCOMPARE(ConvertMain({"--layout"}, out, err), 2);
-    QCOMPARE(ConvertMain({}, out, err), 2);
+    QCOMPARE(convertMain({"--layout", "6", old}, out, err), 2);
+    QCOMPARE(convertMain({"--layout"}, out, err), 2);
+    QCOMPARE(convertMain({}, out, err), 2);
 }
 
 // Folders, pipes, devices and unreadable files are named with their reason,
@@ -294,7 +294,7 @@ void ConvertTest::crOnlyProjectReadsAsItsLfTwin()
 
             std::ostringstream out;
             std::ostringstream err;
-            QVERIFY2(ConvertProjectFiles({project}, 0, true, out, err) == 0, err.str().c_str());
+            QVERIFY2(convertProjectFiles({project}, 0, true, out, err) == 0, err.str().c_str());
             converted[name] = ReadFile(project);
         }
         QCOMPARE(converted["cr"], converted["lf"]);

@@ -333,6 +333,7 @@ TEST_F(KilledAtRandom, BatchLeavesEveryProjectOutputsOfOneRun)
     }
 }
 
+#ifdef TRUVEX_WITH_SWEEP
 // A sweep's table is whole or absent, whatever stops it.
 TEST_F(KilledAtRandom, SweepLeavesTheWholeTableOrNone)
 {
@@ -379,5 +380,6 @@ TEST_F(KilledAtRandom, SweepLeavesTheWholeTableOrNone)
             return;
     }
 }
+#endif
 
 }  // namespace

@@ -39,7 +39,9 @@ struct CliCase {
 
 void PrintTo(const CliCase& c, std::ostream* out) { *out << c.name; }
 
+#ifdef TRUVEX_WITH_SWEEP
 std::string longName() { return std::string(300, 'n') + ".csv"; }
+#endif
 
 std::vector<CliCase> cliCases()
 {
@@ -136,6 +138,7 @@ std::vector<CliCase> cliCases()
              const std::string json = readFile(dir / "wall.json");
              EXPECT_NE(json.find("\"status\": \"input-error\""), std::string::npos) << json;
          }},
+#ifdef TRUVEX_WITH_SWEEP
         // A value swept twice, or a row under two names, would label rows
         // with values the runs never had: nothing runs.
         {"SweepOfOneValueTwice", sandAsWall,
@@ -169,6 +172,7 @@ std::vector<CliCase> cliCases()
          {"truvex-run: warning: --sweep free-height: the analysis of this project does not use the free height",
           "stages.tx5d: 2 runs; table t.csv"},
          {}},
+#endif
     };
 }
 
@@ -209,6 +213,7 @@ TEST(TruvexRunOutputs, FailedWriteFailsTheCall)
     EXPECT_NE(result.output.find("wall.tx5d: CANNOT WRITE THE REPORT FILE "), std::string::npos) << result.output;
 }
 
+#ifdef TRUVEX_WITH_SWEEP
 // Rows of runs that solved nothing say why and claim no closure.
 TEST(TruvexRunSweep, RowsOfRunsThatStoppedSayWhyAndClaimNoClosure)
 {
@@ -229,6 +234,8 @@ TEST(TruvexRunSweep, RowsOfRunsThatStoppedSayWhyAndClaimNoClosure)
     EXPECT_TRUE(rows[2].find(",yes,") != std::string::npos || rows[2].find(",no,") != std::string::npos) << rows[2];
 }
 
+#endif
+
 // Temporary files and folders are cleared away by the next run when the
 // process named in them is gone, never while it lives, and only when they
 // are what that name says (a link is not followed).
@@ -242,7 +249,9 @@ TEST(TruvexRunLeftovers, OfKilledRunsAreRemovedAndOfLiveOnesKept)
     const std::vector<std::string> stale = {
         "tmp/truvex-run-" + dead + "-a1b2c3/variant.tx5o.part-" + dead + "-1",
         "wall.json.part-" + dead + "-4",
+#ifdef TRUVEX_WITH_SWEEP
         "t.csv.part-" + dead + "-2",
+#endif
     };
     const std::vector<std::string> kept = {
         "tmp/truvex-run-" + live + "-a1b2c3/variant.tx5d",   // a live process's
@@ -260,7 +269,9 @@ TEST(TruvexRunLeftovers, OfKilledRunsAreRemovedAndOfLiveOnesKept)
     fs::create_directory_symlink(elsewhere.Path(), tmp.Path() / ("truvex-run-" + dead + "-link"));
 
     EXPECT_EQ(runIn(folder.Path(), "--json wall.tx5d", tmp.Path()).exitCode, 0);
+#ifdef TRUVEX_WITH_SWEEP
     EXPECT_EQ(runIn(folder.Path(), "--sweep surcharge=0:0:1 --output t.csv wall.tx5d", tmp.Path()).exitCode, 0);
+#endif
     for (const std::string& name : stale)
         EXPECT_FALSE(fs::exists(place(name))) << name;
     EXPECT_FALSE(fs::exists(tmp.Path() / ("truvex-run-" + dead + "-a1b2c3")));

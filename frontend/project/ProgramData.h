@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace truvex {
 
@@ -102,6 +103,15 @@ public:
     int EarthPressureChoice = 2;
     int EarthPressureGenerated = 0;
 
+    // The codes a save derives from the switches: KOUTPT (0 none, 1
+    // user-specified, else the earth-pressure choice) and KPYOP (0 none, 1
+    // external curves, 2 generated).
+    int DerivedEarthPressureCode() const;
+    int DerivedPYCurveCode() const;
+    // Whether a save writes the wall-and-water, surcharge and soil records:
+    // when earth pressure or p-y curves are generated.
+    bool SavesSoilRecords() const;
+
     // Codes derived at save time.
     int EarthPressureCode = 0;  // KOUTPT
     int PYCurveCode = 0;        // KPYOP
@@ -158,6 +168,8 @@ public:
     // end raises EInOutError with the reader's message; either way the
     // tables end with at least their minimum rows and the markers cleared.
     void Open(const std::string& fileName, FileLayout layout);
+    // The same, from the file's text held in memory; `fileName` only names it.
+    void OpenText(const std::string& fileName, const std::string& content, FileLayout layout);
 
     // ---- Stages (Stages.cpp) ------------------------------------------
 
@@ -173,6 +185,9 @@ public:
     // exists. A reading error raises EInOutError after the tables got their
     // minimum rows.
     void ReadStageFile();
+    // Reads a stage file's text held in memory into the current data, as
+    // ReadStageFile reads the file.
+    void ReadStageText(const std::string& content);
     // Switches to stage k: the current stage is written first. Raises the
     // reading error of stage k's file after switching.
     void SwitchStage(int stage);
@@ -197,6 +212,9 @@ public:
     // the first stage that cannot be read raises its error with the stage
     // named.
     void ReadEveryStage();
+    // The stage files' texts of a staged project file's lines, stage 1
+    // first: the split that SplitStagedProject writes into files.
+    static std::vector<std::string> SplitStagedText(const std::vector<std::string>& lines);
     // Writes `target` as the stage files of `source` one after another and,
     // when the names differ, moves those stage files to `target`'s names.
     void JoinStageFiles(const std::string& target, const std::string& source);
@@ -209,6 +227,9 @@ public:
     void SaveProjectAs(const std::string& fileName);
 
 private:
+    void ReadProject(const std::string& fileName, FileLayout layout, const std::function<TWordReader()>& makeReader);
+    void ReadStage(const std::function<TWordReader()>& makeReader);
+
     TInputTables* tables_;
     TProjectEvents events_;
     int units_ = 1;

@@ -20,7 +20,6 @@ struct TBlockLayout {
     bool momentEICount = true;  // NMEI, record 11c, record 12's multipliers, record 13
     bool tiebacks = true;       // NTIE, record 8, record 3's sixth value
     bool layerThickness = false;  // record 11d as thicknesses with one line of five positions
-    bool stageFile = false;
 };
 
 TBlockLayout BlockLayoutOf(FileLayout layout)
@@ -101,8 +100,11 @@ private:
             p.EarthPressureGenerated = 1;
         else if (koutpt == 1)
             p.EarthPressureGenerated = 0;
-        // A stage file's generation switch follows KPYOP alone.
-        p.GeneratePYCurves = kpyop == 2 && (layout.stageFile || koutpt != 0) ? 1 : 0;
+        // The generation switch follows KPYOP alone, in project files as in
+        // stage files: a file that generates p-y curves without earth
+        // pressure (KOUTPT 0, a laterally loaded pile) keeps its soil layers
+        // and is saved as it was read (KOUTPT is the choice read, 0).
+        p.GeneratePYCurves = kpyop == 2 ? 1 : 0;
         if (koutpt != 1)
             p.UserEarthPressure = false;
         p.ApplyExternalPY = kpyop == 1;
@@ -386,6 +388,17 @@ void FinishReading(TProgramData& project)
 
 void TProgramData::Open(const std::string& fileName, FileLayout layout)
 {
+    ReadProject(fileName, layout, [&] { return TWordReader(fileName); });
+}
+
+void TProgramData::OpenText(const std::string& fileName, const std::string& content, FileLayout layout)
+{
+    ReadProject(fileName, layout, [&] { return TWordReader::OfText(content); });
+}
+
+void TProgramData::ReadProject(const std::string& fileName, FileLayout layout,
+                               const std::function<TWordReader()>& makeReader)
+{
     FileName = fileName;
     for (const auto& table : tables_->Tables())
         table->SetRowCount(0);
@@ -398,7 +411,7 @@ void TProgramData::Open(const std::string& fileName, FileLayout layout)
         HasTiebackCount = layout == FileLayout::Current;
     };
     try {
-        TWordReader reader(fileName);
+        TWordReader reader = makeReader();
         TBlockReader block(*this, reader, BlockLayoutOf(layout));
         block.Read(false);
         if (layout != FileLayout::V20 && reader.ReadInteger() == LongTermFollows) {
@@ -418,14 +431,22 @@ void TProgramData::Open(const std::string& fileName, FileLayout layout)
 void TProgramData::ReadStageFile()
 {
     StageFileName = StageFile(CurrentStage);
-    if (!FileExists(StageFileName))
-        return;
+    if (FileExists(StageFileName))
+        ReadStage([this] { return TWordReader(StageFileName); });
+}
+
+void TProgramData::ReadStageText(const std::string& content)
+{
+    ReadStage([&] { return TWordReader::OfText(content); });
+}
+
+void TProgramData::ReadStage(const std::function<TWordReader()>& makeReader)
+{
     try {
-        TWordReader reader(StageFileName);
+        TWordReader reader = makeReader();
         TBlockLayout layout;
         layout.momentEICount = HasMomentEICount;
         layout.tiebacks = HasTiebackCount;
-        layout.stageFile = true;
         TBlockReader(*this, reader, layout).Read(false);
         LongTermAnalysis = reader.ReadInteger() == LongTermFollows;
     } catch (...) {

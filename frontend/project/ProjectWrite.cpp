@@ -36,7 +36,7 @@ public:
             WritePYModification();
         if (p.EarthPressureCode == 1)
             WriteDistributedPressure(longTerm ? t.LongTermPressure() : t.DistributedPressure());
-        if (p.EarthPressureCode == 2 || p.EarthPressureCode == 3 || p.PYCurveCode == 2) {
+        if (p.SavesSoilRecords()) {
             WriteWallAndWater();
             WriteSurcharges();
             WriteSoilLayers(longTerm ? t.LongTermSoilLayers() : t.SoilLayers(), longTerm);
@@ -78,13 +78,10 @@ private:
             Empty(t.Restraints());
         if (!p.ApplyExternalPY)
             Empty(t.ExternalPYCurves());
-        if (p.UserEarthPressure) {
-            p.EarthPressureCode = 1;
+        p.EarthPressureCode = p.DerivedEarthPressureCode();
+        p.PYCurveCode = p.DerivedPYCurveCode();
+        if (p.UserEarthPressure)
             p.EarthPressureGenerated = 0;
-        } else {
-            p.EarthPressureCode = p.GeneratePYCurves || p.EarthPressureGenerated ? p.EarthPressureChoice : 0;
-        }
-        p.PYCurveCode = p.GeneratePYCurves ? 2 : p.ApplyExternalPY ? 1 : 0;
         p.MomentEICount = p.ApplyMomentEI ? t.MomentEICurves().RowCount() : 0;
         p.TiebackCount = p.ApplyTiebacks ? t.Tiebacks().RowCount() : 0;
         if (!p.ApplyPYModification)
@@ -277,6 +274,21 @@ private:
 };
 
 }  // namespace
+
+int TProgramData::DerivedEarthPressureCode() const
+{
+    if (UserEarthPressure)
+        return 1;
+    return GeneratePYCurves || EarthPressureGenerated ? EarthPressureChoice : 0;
+}
+
+int TProgramData::DerivedPYCurveCode() const { return GeneratePYCurves ? 2 : ApplyExternalPY ? 1 : 0; }
+
+bool TProgramData::SavesSoilRecords() const
+{
+    const int earthPressure = DerivedEarthPressureCode();
+    return earthPressure == 2 || earthPressure == 3 || DerivedPYCurveCode() == 2;
+}
 
 std::string TProgramData::ProjectText()
 {

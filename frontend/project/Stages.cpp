@@ -140,12 +140,8 @@ void TProgramData::SetStageCount(int count)
     readingError.Raise();
 }
 
-void TProgramData::SplitStagedProject(FileLayout layout)
+std::vector<std::string> TProgramData::SplitStagedText(const std::vector<std::string>& lines)
 {
-    const std::vector<std::string> lines = ReadTextLines(FileName);
-    for (int stage = 1; stage <= MaxStages; ++stage)
-        DeleteFileIfExists(StageFile(stage));
-
     // Stage 1 runs up to the first later line holding the marker; every
     // further stage from such a line to the next. The first and the last
     // line never count as markers, and markers after the fifth stage's are
@@ -155,11 +151,21 @@ void TProgramData::SplitStagedProject(FileLayout layout)
         if (lines[line].find(format::StageMarker) != std::string::npos)
             starts.push_back(line);
     starts.push_back(lines.size());
-    for (std::size_t stage = 0; stage + 1 < starts.size(); ++stage) {
-        const std::vector<std::string> part(lines.begin() + static_cast<std::ptrdiff_t>(starts[stage]),
-                                            lines.begin() + static_cast<std::ptrdiff_t>(starts[stage + 1]));
-        WriteTextFile(StageFile(static_cast<int>(stage) + 1), JoinLines(part));
-    }
+    std::vector<std::string> stages;
+    for (std::size_t stage = 0; stage + 1 < starts.size(); ++stage)
+        stages.push_back(JoinLines({lines.begin() + static_cast<std::ptrdiff_t>(starts[stage]),
+                                    lines.begin() + static_cast<std::ptrdiff_t>(starts[stage + 1])}));
+    return stages;
+}
+
+void TProgramData::SplitStagedProject(FileLayout layout)
+{
+    const std::vector<std::string> lines = ReadTextLines(FileName);
+    for (int stage = 1; stage <= MaxStages; ++stage)
+        DeleteFileIfExists(StageFile(stage));
+    const std::vector<std::string> stages = SplitStagedText(lines);
+    for (std::size_t stage = 0; stage < stages.size(); ++stage)
+        WriteTextFile(StageFile(static_cast<int>(stage) + 1), stages[stage]);
 
     if (layout == FileLayout::Current)
         return;

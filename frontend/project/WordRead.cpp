@@ -76,9 +76,18 @@ bool ParseReal(const std::string& text, long double& value)
     return true;
 }
 
-TWordReader::TWordReader(const std::string& fileName)
+TWordReader::TWordReader(const std::string& fileName) { AddLines(SplitLines(ReadFileContent(fileName))); }
+
+TWordReader TWordReader::OfText(const std::string& content)
 {
-    for (std::string& text : SplitLines(ReadFileContent(fileName))) {
+    TWordReader reader;
+    reader.AddLines(SplitLines(content));
+    return reader;
+}
+
+void TWordReader::AddLines(std::vector<std::string> texts)
+{
+    for (std::string& text : texts) {
         Line line;
         line.items = SplitItems(text);
         line.text = std::move(text);

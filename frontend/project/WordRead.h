@@ -24,6 +24,8 @@ class TWordReader {
 public:
     // Reads the whole file; a file that cannot be opened raises EInOutError.
     explicit TWordReader(const std::string& fileName);
+    // Reads a file's text held in memory.
+    static TWordReader OfText(const std::string& content);
 
     // The whole raw text of the current line (also when items of it were
     // taken); the next line becomes current.
@@ -50,6 +52,9 @@ public:
     static std::string LocatedMessage(int line, int item, const std::string& sentence);
 
 private:
+    TWordReader() = default;
+    void AddLines(std::vector<std::string> texts);
+
     struct Line {
         std::string text;
         std::vector<std::string> items;

@@ -255,8 +255,8 @@ void StagesTest::faultyStageFile()
 
 void StagesTest::stageFileGenerationSwitch()
 {
-    // KOUTPT 0 with KPYOP 2: a stage file keeps generating p-y curves, a
-    // project file does not.
+    // KOUTPT 0 with KPYOP 2: a stage file and a project file keep
+    // generating p-y curves, and a save writes the codes as they were read.
     const std::string block = Crlf({" Stage No : 2", "1 0\t1\t0\t0\t2 0 2 0 0", "30 0\t100\t1E-5\t0\t0",
                                     "0\t1\t1\t0", "0", "0", "0\t0\t0\t0\t0\t1\t1\t0", "0\t0\t0\t0\t0\t0", "0",
                                     "1", "1 0 ", "0 0 0.0  0 0 0 ", "0 0 0.0  0 0 0 ", "2"});
@@ -269,7 +269,10 @@ void StagesTest::stageFileGenerationSwitch()
     const std::string path = WriteFile(*dir_, "single.tx5d", block);
     project_ = std::make_unique<TProgramData>(*tables_);
     Project().Open(path, FileLayout::Current);
-    QCOMPARE(Project().GeneratePYCurves, 0);
+    QCOMPARE(Project().GeneratePYCurves, 1);
+    const std::string saved = Project().ProjectText();
+    QCOMPARE(saved.substr(0, saved.find("\r\n", saved.find("\r\n") + 2)),
+             std::string(" Stage No : 2\r\n1 0\t1\t0\t0\t2 0 2 0 0"));
 }
 
 void StagesTest::savedAndReopened()

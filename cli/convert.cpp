@@ -1,4 +1,6 @@
-#include "Convert.h"
+#include "convert.h"
+
+#include "cli_error.h"
 
 #include "platform/FileAccess.h"
 #include "platform/TemporaryFolder.h"
@@ -122,7 +124,7 @@ std::vector<ConvertedFile> ConvertInScratch(ProjectSession& session, const std::
 
 }  // namespace
 
-int ConvertProjectFiles(const std::vector<std::string>& files, int filter, bool overwrite, std::ostream& out,
+int convertProjectFiles(const std::vector<std::string>& files, int filter, bool overwrite, std::ostream& out,
                         std::ostream& err)
 {
     int status = 0;
@@ -147,36 +149,50 @@ int ConvertProjectFiles(const std::vector<std::string>& files, int filter, bool 
             // Any failure of one file is that file's line; the others are
             // converted still.
             err << file << ": " << OneLine(error.what()) << '\n';
-            status = 1;
+            status = kExitFailed;
         }
     }
     return status;
 }
 
-int ConvertMain(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
-{
+namespace {
+
+struct ConvertCommand {
     int filter = 0;
     bool overwrite = false;
     std::vector<std::string> files;
+};
+
+ConvertCommand parseCommand(const std::vector<std::string>& arguments)
+{
+    ConvertCommand command;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == "--layout") {
             const std::string value = i + 1 < arguments.size() ? arguments[++i] : std::string();
-            if (value.size() != 1 || value[0] < '1' || value[0] > '5') {
-                err << "truvex-run: --layout needs a number from 1 to 5\n\nUsage:\n" << ConvertUsage;
-                return 2;
-            }
-            filter = value[0] - '0';
+            if (value.size() != 1 || value[0] < '1' || value[0] > '5')
+                throw CliError("truvex-run: --layout needs a number from 1 to 5", kExitUsage);
+            command.filter = value[0] - '0';
         } else if (arguments[i] == "--overwrite") {
-            overwrite = true;
+            command.overwrite = true;
         } else {
-            files.push_back(arguments[i]);
+            command.files.push_back(arguments[i]);
         }
     }
-    if (files.empty()) {
-        err << "Usage:\n" << ConvertUsage;
-        return 2;
+    if (command.files.empty())
+        throw CliError("", kExitUsage);
+    return command;
+}
+
+}  // namespace
+
+int convertMain(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+{
+    try {
+        const ConvertCommand command = parseCommand(arguments);
+        return convertProjectFiles(command.files, command.filter, command.overwrite, out, err);
+    } catch (const CliError& error) {
+        return reportError(error, err, std::string("Usage:\n") + kConvertUsage);
     }
-    return ConvertProjectFiles(files, filter, overwrite, out, err);
 }
 
 }  // namespace truvex

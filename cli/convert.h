@@ -19,15 +19,15 @@ namespace truvex {
 // for another file of the call. No file is deleted. Prints one line per
 // file: the converted file to `out`, or the reason to `err`. Returns 0 when
 // every file was converted, 1 otherwise.
-int ConvertProjectFiles(const std::vector<std::string>& files, int filter, bool overwrite, std::ostream& out,
+int convertProjectFiles(const std::vector<std::string>& files, int filter, bool overwrite, std::ostream& out,
                         std::ostream& err);
 
 // The command line after "--convert": [--layout N] [--overwrite] FILE...;
 // N is the open dialog's filter position 1 to 5. Returns the exit status: 0 when every
 // file was converted, 1 when one could not be, 2 for a usage error.
-int ConvertMain(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+int convertMain(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
-inline constexpr const char* ConvertUsage =
+inline constexpr const char* kConvertUsage =
     "       truvex-run --convert [--layout N] [--overwrite] FILE...\n"
     "\n"
     "  --convert   opens each project file of an older layout (.tx4d, .txd) or\n"
