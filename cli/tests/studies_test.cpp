@@ -4,6 +4,7 @@
 #include "platform/TemporaryFolder.h"
 
 #include "layout_format.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -17,17 +18,9 @@ namespace {
 
 const std::filesystem::path kExamples = TRUVEX_EXAMPLES_DIR;
 
-std::string fileText(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::vector<std::string> fileLines(const std::filesystem::path& file)
 {
-    std::istringstream in(fileText(file));
+    std::istringstream in(test::readFile(file));
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
@@ -64,7 +57,7 @@ void reportRows(const std::vector<std::string>& report, std::vector<std::vector<
 // end reads it: per case the pressure points, the p-y curves, the results.
 std::vector<std::vector<std::vector<double>>> plotResults(const std::filesystem::path& file, std::size_t cases)
 {
-    std::istringstream in(fileText(file));
+    std::istringstream in(test::readFile(file));
     std::vector<std::vector<std::vector<double>>> sections;
     for (std::size_t c = 0; c < cases; ++c) {
         double value = 0;
@@ -106,7 +99,7 @@ TEST_P(ExampleJson, EqualsTheReportTableAndThePlotData)
     ASSERT_EQ(summary.status, RunSummary::Status::Completed) << summary.message;
 
     ASSERT_EQ(writeResultsJson(project, summary), "");
-    const nlohmann::json document = nlohmann::json::parse(fileText(jsonFileFor(project)));
+    const nlohmann::json document = nlohmann::json::parse(test::readFile(jsonFileFor(project)));
     const nlohmann::json& cases = document.at("cases");
     ASSERT_EQ(cases.size(), static_cast<std::size_t>(summary.casesRun));
 
@@ -138,7 +131,7 @@ TEST_P(ExampleJson, EqualsTheReportTableAndThePlotData)
                     << "case " << c + 1 << " station " << s << " value " << k;
         }
         for (const nlohmann::json& message : cases[c].at("messages"))
-            EXPECT_NE(fileText(request.reportFile).find("     " + message.get<std::string>()), std::string::npos)
+            EXPECT_NE(test::readFile(request.reportFile).find("     " + message.get<std::string>()), std::string::npos)
                 << message;
         const nlohmann::json& tiebacks = cases[c].at("tiebacks");
         if (tiebacks.empty())

@@ -3,6 +3,7 @@
 #include "platform/TemporaryFolder.h"
 #include "sweep.h"
 
+#include "test_support.h"
 #include "truvex/engine.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +17,6 @@ namespace truvex {
 namespace {
 
 const std::filesystem::path kExamples = TRUVEX_EXAMPLES_DIR;
-
-std::string fileText(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Runs a sweep in a scratch folder; the CSV read back by Python's csv module.
 struct SweepRun {
@@ -85,7 +78,7 @@ TEST(Sweep, ShorterEmbedmentGivesLargerHeadDeflection)
 TEST(Sweep, RunsAfterOtherIncrementCountsGiveTheirOwnResults)
 {
     const TTemporaryFolder folder;
-    std::string twoSections = fileText(kSandCantilever);
+    std::string twoSections = test::readFile(kSandCantilever);
     const auto replace = [&](const std::string& from, const std::string& to) {
         twoSections.replace(twoSections.find(from), from.size(), to);
     };
@@ -189,7 +182,7 @@ TEST(Sweep, AnExistingTableIsNotReplaced)
     const SweepRun run = runSweep(folder, {"--sweep", "surcharge=0:1:1", kSandCantilever});
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.errors.find("table.csv exists already; not written over"), std::string::npos);
-    EXPECT_EQ(fileText(folder.Path() / "table.csv"), "mine\n");
+    EXPECT_EQ(test::readFile(folder.Path() / "table.csv"), "mine\n");
 }
 
 }  // namespace
