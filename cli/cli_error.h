@@ -1,5 +1,8 @@
-// What ends a truvex-run command early: the message for standard error and
-// the exit status. Each command's main catches it in one place.
+// What ends a truvex-run command early (CliError: the message for standard
+// error and the exit status; each command's main catches it in one place),
+// and what became of each file of a call that goes on (FileOutcome; the
+// steps of a file throw std::exception with the reason, and the call turns
+// it into the file's line).
 #pragma once
 
 #include <ostream>
@@ -12,6 +15,14 @@ namespace truvex {
 // usage error (nothing done).
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
+
+// What became of one file of a call: the line printed for it, and whether
+// it was done. A file's failure is a line of its own; the other files go
+// on, and the call's exit status becomes kExitFailed.
+struct FileOutcome {
+    std::string line;
+    bool ok = false;
+};
 
 class CliError : public std::runtime_error {
 public:

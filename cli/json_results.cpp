@@ -92,17 +92,12 @@ std::string resultsJson(const std::filesystem::path& projectFile, const RunSumma
     return document.dump(1, ' ', false, ordered_json::error_handler_t::replace) + "\n";
 }
 
-std::string writeResultsJson(const std::filesystem::path& projectFile, const RunSummary& summary)
+void writeResultsJson(const std::filesystem::path& projectFile, const RunSummary& summary)
 {
     const std::filesystem::path target = jsonFileFor(projectFile);
     if (target == projectFile)
-        return "its JSON file " + target.string() + " is the project file; not written";
-    try {
-        WriteFileAtomically(target, TExistingFile::Replace, resultsJson(projectFile, summary));
-    } catch (const std::exception& error) {
-        return error.what();
-    }
-    return {};
+        throw std::runtime_error("its JSON file " + target.string() + " is the project file; not written");
+    WriteFileAtomically(target, TExistingFile::Replace, resultsJson(projectFile, summary));
 }
 
 std::string summaryText(const RunSummary& summary)

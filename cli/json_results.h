@@ -16,11 +16,11 @@ std::filesystem::path jsonFileFor(const std::filesystem::path& projectFile);
 std::string resultsJson(const std::filesystem::path& projectFile, const RunSummary& summary);
 
 // Writes the document through a temporary file renamed into place, so that
-// the file is whole or as it was before; a link in its place is replaced,
-// never followed, and a special file is left alone. Temporary files of
-// killed runs beside it go first. Returns an empty text, or why the file
-// could not be written.
-std::string writeResultsJson(const std::filesystem::path& projectFile, const RunSummary& summary);
+// the file is whole or as it was before; a link or a special file in its
+// place is left alone and refused. Temporary files of killed runs beside it
+// go first. Throws std::runtime_error saying why the file could not be
+// written.
+void writeResultsJson(const std::filesystem::path& projectFile, const RunSummary& summary);
 
 // "3 cases, 41 iterations, closed; deflection ... at ...; moment ...";
 // a run that did not complete starts with "stopped: MESSAGE; " and reports

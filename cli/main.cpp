@@ -26,7 +26,6 @@
 #include <filesystem>
 #include <iostream>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,11 +75,16 @@ const char* const kUsage =
     "stopped it (the analyses under way finish, no new one starts).\n";
 #endif
 
-struct Outcome {
-    std::string line;
-    bool ok = false;
-    std::filesystem::path plotFile;  // written by a completed analysis
+// What became of one file given, and the plot data a completed analysis
+// wrote (drawn and exported afterwards).
+struct Outcome : truvex::FileOutcome {
+    std::filesystem::path plotFile;
 };
+
+Outcome failed(const std::filesystem::path& file, const std::exception& error)
+{
+    return {{file.string() + ": " + error.what(), false}, {}};
+}
 
 // With `json`, the results also go to a JSON file beside the report, and a
 // summary line follows the outcome.
@@ -91,23 +95,28 @@ Outcome analyse(const std::filesystem::path& projectFile, bool json)
     request.workDir = scratch.Path();
     const truvex::RunSummary summary = truvex::runProject(request);
     if (summary.status == truvex::RunSummary::Status::FileError)
-        return {projectFile.string() + ": " + summary.message, false, {}};
+        return {{projectFile.string() + ": " + summary.message, false}, {}};
 
     Outcome outcome;
     if (summary.status == truvex::RunSummary::Status::Completed)
-        outcome = {projectFile.string() + ": " + std::to_string(summary.casesRun) +
-                       (summary.casesRun == 1 ? " case" : " cases") + " analysed; report " + request.reportFile.string(),
-                   true, request.plotFile};
+        outcome = {{projectFile.string() + ": " + std::to_string(summary.casesRun) +
+                        (summary.casesRun == 1 ? " case" : " cases") + " analysed; report " +
+                        request.reportFile.string(),
+                    true},
+                   request.plotFile};
     else
-        outcome = {projectFile.string() + ": stopped: " + summary.message + "; see " + request.reportFile.string(),
-                   false, {}};
+        outcome = {{projectFile.string() + ": stopped: " + summary.message + "; see " + request.reportFile.string(),
+                    false},
+                   {}};
     if (json) {
-        const std::string problem = truvex::writeResultsJson(request.projectFile, summary);
-        outcome.line += "\n" + projectFile.string() + ": " +
-                        (problem.empty() ? truvex::summaryText(summary) + "; JSON " +
-                                               truvex::jsonFileFor(request.projectFile).string()
-                                         : problem);
-        outcome.ok = outcome.ok && problem.empty();
+        try {
+            truvex::writeResultsJson(request.projectFile, summary);
+            outcome.line += "\n" + projectFile.string() + ": " + truvex::summaryText(summary) + "; JSON " +
+                            truvex::jsonFileFor(request.projectFile).string();
+        } catch (const std::exception& error) {
+            outcome.line += "\n" + failed(projectFile, error).line;
+            outcome.ok = false;
+        }
     }
     return outcome;
 }
@@ -170,11 +179,9 @@ AnalyseCommand parseCommand(int argc, char** argv)
             continue;
         }
         if (argument == "--format" || argument == "--size") {
-            const std::optional<std::string> error =
-                i + 1 == argc ? argument + " needs a value"
-                              : truvex::ParsePictureOption(argument, argv[++i], command.pictureOptions);
-            if (error)
-                usageError(*error);
+            if (i + 1 == argc)
+                usageError(argument + " needs a value");
+            truvex::parsePictureOption(argument, argv[++i], command.pictureOptions);
             continue;
         }
 #endif
@@ -259,14 +266,14 @@ int analyseMain(const AnalyseCommand& command, [[maybe_unused]] const char* prog
     // Every failure stays with its file; the other files go on.
     const auto given = [&](std::size_t i) {
         if (!plan[i].refusal.empty())
-            return Outcome{files[i].string() + ": " + plan[i].refusal, false, {}};
+            return Outcome{{files[i].string() + ": " + plan[i].refusal, false}, {}};
         // A plot-data file is only drawn or exported; its lines are theirs.
         if (plan[i].drawOnly)
-            return Outcome{"", true, files[i]};
+            return Outcome{{"", true}, files[i]};
         try {
             return analyse(files[i], json);
         } catch (const std::exception& error) {
-            return Outcome{files[i].string() + ": " + error.what(), false, {}};
+            return failed(files[i], error);
         }
     };
     // Each line goes out as its file is done, so that a call stopped or
@@ -302,11 +309,11 @@ int analyseMain(const AnalyseCommand& command, [[maybe_unused]] const char* prog
         for (std::size_t k = 0; k < plotFiles.size(); ++k) {
             if (stopRequested())
                 stopped(analysed, files.size(), left(k, "pictures"));
-            truvex::PictureWriter::Outcome drawn;
+            truvex::FileOutcome drawn;
             try {
                 drawn = pictures.write(plotFiles[k], plotFolder);
             } catch (const std::exception& error) {
-                drawn = {plotFiles[k].string() + ": " + error.what(), false};
+                drawn = failed(plotFiles[k], error);
             }
             std::cout << drawn.line << std::endl;
             allOk = allOk && drawn.ok;
@@ -315,7 +322,12 @@ int analyseMain(const AnalyseCommand& command, [[maybe_unused]] const char* prog
     for (std::size_t k = 0; k < plotFiles.size() && !workbookFolder.empty(); ++k) {
         if (stopRequested())
             stopped(analysed, files.size(), left(k, "workbooks"));
-        const truvex::WorkbookOutcome written = truvex::WriteResultWorkbook(plotFiles[k], workbookFolder);
+        truvex::FileOutcome written;
+        try {
+            written = truvex::writeResultWorkbook(plotFiles[k], workbookFolder);
+        } catch (const std::exception& error) {
+            written = failed(plotFiles[k], error);
+        }
         std::cout << written.line << std::endl;
         allOk = allOk && written.ok;
     }

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <stdexcept>
 #include <system_error>
 
 namespace truvex {
@@ -29,14 +30,13 @@ PictureWriter::PictureWriter(const char* programName, const PictureOptions& opti
 {
 }
 
-std::optional<std::string> ParsePictureOption(const std::string& option, const std::string& value,
-                                              PictureOptions& options)
+void parsePictureOption(const std::string& option, const std::string& value, PictureOptions& options)
 {
     if (option == "--format") {
         if (value != "png" && value != "svg" && value != "pdf")
-            return "--format takes png, svg or pdf, not " + value;
+            throw CliError("truvex-run: --format takes png, svg or pdf, not " + value, kExitUsage);
         options.format = value;
-        return std::nullopt;
+        return;
     }
     // WxH, each side a whole number of pixels within bounds.
     const std::size_t x = value.find('x');
@@ -48,10 +48,11 @@ std::optional<std::string> ParsePictureOption(const std::string& option, const s
     const int width = x == std::string::npos ? 0 : side(value.substr(0, x));
     const int height = x == std::string::npos ? 0 : side(value.substr(x + 1));
     if (width < 100 || height < 100 || width > kMaxPictureSide || height > kMaxPictureSide)
-        return "--size takes WxH in pixels, each from 100 to " + std::to_string(kMaxPictureSide) + ", not " + value;
+        throw CliError("truvex-run: --size takes WxH in pixels, each from 100 to " + std::to_string(kMaxPictureSide) +
+                           ", not " + value,
+                       kExitUsage);
     options.size.Width = width;
     options.size.Height = height;
-    return std::nullopt;
 }
 
 PictureWriter::~PictureWriter() = default;
@@ -95,8 +96,7 @@ std::string oneLine(std::string message)
 
 }  // namespace
 
-std::optional<std::string> ReadResultGraphs(const std::filesystem::path& plotFile, const std::filesystem::path& folder,
-                                            TResultGraphs& graphs)
+void readResultGraphs(const std::filesystem::path& plotFile, const std::filesystem::path& folder, TResultGraphs& graphs)
 {
     const TPlotProject project = projectBeside(plotFile, graphs);
     TProjectResults results;
@@ -106,21 +106,18 @@ std::optional<std::string> ReadResultGraphs(const std::filesystem::path& plotFil
         CheckReadableFile(plotFile.string());
         ReadPlotData(plotFile.string(), project, graphs, results);
     } catch (const std::exception& error) {
-        return oneLine(error.what());
+        throw std::runtime_error(oneLine(error.what()));
     }
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error)
-        return "cannot create " + folder.string() + ": " + error.message();
-    return std::nullopt;
+        throw std::runtime_error("cannot create " + folder.string() + ": " + error.message());
 }
 
-PictureWriter::Outcome PictureWriter::write(const std::filesystem::path& plotFile, const std::filesystem::path& folder)
+FileOutcome PictureWriter::write(const std::filesystem::path& plotFile, const std::filesystem::path& folder)
 {
-    const std::string name = plotFile.string();
     TResultGraphs graphs;
-    if (const std::optional<std::string> message = ReadResultGraphs(plotFile, folder, graphs))
-        return {name + ": " + *message, false};
+    readResultGraphs(plotFile, folder, graphs);
 
     const std::vector<TPictureFile> files = SaveResultPictures(graphs, folder, plotFile.stem().string(), options_.size, options_.format);
     int saved = 0;
@@ -131,7 +128,7 @@ PictureWriter::Outcome PictureWriter::write(const std::filesystem::path& plotFil
         else
             failures += "; " + file.Message;
     }
-    return {name + ": " + std::to_string(saved) + (saved == 1 ? " picture" : " pictures") + " in " + folder.string() +
+    return {plotFile.string() + ": " + std::to_string(saved) + (saved == 1 ? " picture" : " pictures") + " in " + folder.string() +
                 failures,
             failures.empty()};
 }

@@ -2,11 +2,11 @@
 // project read as the front end reads it, its graphs saved as PNG files.
 #pragma once
 
+#include "cli_error.h"
 #include "results/GraphOutput.h"
 
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,18 +21,17 @@ struct PictureOptions {
 // The largest picture side --size accepts, in pixels.
 constexpr int kMaxPictureSide = 20000;
 
-// Takes one of the options above with its value; the message when the value
-// is not acceptable.
-std::optional<std::string> ParsePictureOption(const std::string& option, const std::string& value,
-                                              PictureOptions& options);
+// Takes one of the options above with its value; throws CliError (a usage
+// error) when the value is not acceptable.
+void parsePictureOption(const std::string& option, const std::string& value, PictureOptions& options);
 
 // Reads `plotFile` (".tx5p") into `graphs` as the front end reads it, and
 // creates `folder` for the files made of them. The project file of the
 // same name, when there is one, supplies the unit system, the case code,
-// the wall and the soil layers. The message when the file cannot be read to
-// its end or the folder cannot be created.
-std::optional<std::string> ReadResultGraphs(const std::filesystem::path& plotFile, const std::filesystem::path& folder,
-                                            TResultGraphs& graphs);
+// the wall and the soil layers. Throws std::runtime_error saying why when
+// the file cannot be read to its end or the folder cannot be created.
+void readResultGraphs(const std::filesystem::path& plotFile, const std::filesystem::path& folder,
+                      TResultGraphs& graphs);
 
 class PictureWriter {
 public:
@@ -43,14 +42,10 @@ public:
     PictureWriter(const PictureWriter&) = delete;
     PictureWriter& operator=(const PictureWriter&) = delete;
 
-    struct Outcome {
-        std::string line;
-        bool ok = false;
-    };
-
-    // Reads `plotFile` (".tx5p", see ReadResultGraphs) and saves its graphs
-    // into `folder`, named after the plot file.
-    Outcome write(const std::filesystem::path& plotFile, const std::filesystem::path& folder);
+    // Reads `plotFile` (".tx5p", see readResultGraphs) and saves its graphs
+    // into `folder`, named after the plot file. A picture that cannot be
+    // saved is named in the outcome; one that cannot be read throws.
+    FileOutcome write(const std::filesystem::path& plotFile, const std::filesystem::path& folder);
 
 private:
     struct Application;

@@ -3,18 +3,15 @@
 // the desktop program's "Export Plots To Excel" writes them.
 #pragma once
 
+#include "cli_error.h"
+
 #include <filesystem>
-#include <string>
 
 namespace truvex {
 
-struct WorkbookOutcome {
-    std::string line;
-    bool ok = false;
-};
-
 // Reads `plotFile` (".tx5p") and writes its graphs to `folder`, named after
 // the plot file with ".xlsx". A workbook already there is not written over.
-WorkbookOutcome WriteResultWorkbook(const std::filesystem::path& plotFile, const std::filesystem::path& folder);
+// Throws std::exception saying why when the workbook is not written.
+FileOutcome writeResultWorkbook(const std::filesystem::path& plotFile, const std::filesystem::path& folder);
 
 }  // namespace truvex

@@ -98,7 +98,7 @@ TEST_P(ExampleJson, EqualsTheReportTableAndThePlotData)
     const RunSummary summary = runProject(request);
     ASSERT_EQ(summary.status, RunSummary::Status::Completed) << summary.message;
 
-    ASSERT_EQ(writeResultsJson(project, summary), "");
+    ASSERT_NO_THROW(writeResultsJson(project, summary));
     const nlohmann::json document = nlohmann::json::parse(test::readFile(jsonFileFor(project)));
     const nlohmann::json& cases = document.at("cases");
     ASSERT_EQ(cases.size(), static_cast<std::size_t>(summary.casesRun));
