@@ -11,6 +11,8 @@
 #include <QScopeGuard>
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 
 namespace truvex {
 namespace {
@@ -112,7 +114,15 @@ void TAnalysisRun::CallEngine(const TRunSettings& settings, const TRunFiles& fil
             if (callbacks_.SetWaitCursor)
                 callbacks_.SetWaitCursor(false);
         });
-        const TCurrentDirectory inFolder(folder);
+        // The folder was made just before; should it have gone since, the
+        // run ends with the reason instead of the program.
+        std::optional<TCurrentDirectory> inFolder;
+        try {
+            inFolder.emplace(folder);
+        } catch (const std::filesystem::filesystem_error& error) {
+            Inform(std::string("The analysis cannot be run in its temporary folder: ") + error.what());
+            return;
+        }
         outcome.EngineResult = entry(EngineInterfaceCode);
         outcome.EngineCalled = true;
     }

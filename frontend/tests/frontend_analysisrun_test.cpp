@@ -380,6 +380,29 @@ private slots:
         VerifyCleanEnd(path);
     }
 
+    // The run's temporary folder gone between its making and the call: the
+    // engine is not called, the run says why, and the program goes on.
+    void runFolderGoneBeforeTheCall()
+    {
+        ProjectSession session;
+        OpenExample(session, "cantilever-sheet-pile-english.tx5d");
+        WindowLog window(session);
+        TAnalysisRun run(session, window.Callbacks());
+        window.whileWaiting = [&] {
+            for (const fs::directory_entry& entry : fs::directory_iterator(tempRoot_.path().toStdString()))
+                if (entry.path().filename().string().starts_with("truvex-run-"))
+                    fs::remove_all(entry.path());
+        };
+        QVERIFY(!run.Run(Settings()).EngineCalled);
+        QCOMPARE(window.information.size(), std::size_t(1));
+        QVERIFY2(window.information[0].starts_with("The analysis cannot be run in its temporary folder: "),
+                 window.information[0].c_str());
+        QVERIFY(!EngineLoaded());
+        QVERIFY(!run.IsRunning());
+        window.whileWaiting = nullptr;
+        QVERIFY(run.Run(Settings()).EngineCalled);
+    }
+
     void secondRunWhileRunningIsRefused()
     {
         ProjectSession session;
