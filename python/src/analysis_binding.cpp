@@ -92,9 +92,17 @@ const char* statusName(RunSummary::Status status)
     return status == RunSummary::Status::Completed ? "completed" : "stopped";
 }
 
-std::optional<std::string> askedText(bool asked, const std::string& text)
+py::object askedText(bool asked, const std::string& text)
 {
-    return asked ? std::optional<std::string>(text) : std::nullopt;
+    return asked ? py::object(latin1Text(text)) : py::object(py::none());
+}
+
+py::list utf8Texts(const std::vector<std::string>& texts)
+{
+    py::list list;
+    for (const std::string& text : texts)
+        list.append(utf8Text(text));
+    return list;
 }
 
 void askFor(AnalysisOptions& options, const std::string& output)
@@ -184,10 +192,10 @@ void addAnalysis(py::module_& module)
         .def_property_readonly("kind", [](const Case& c) { return caseKindName(c.results().kind); },
                                "\"single\", \"short-term\", \"long-term\" or \"stage\"")
         .def_property_readonly("number", [](const Case& c) { return c.results().number; })
-        .def_property_readonly("title", [](const Case& c) { return c.results().title; })
+        .def_property_readonly("title", [](const Case& c) { return utf8Text(c.results().title); })
         .def_property_readonly("iterations", [](const Case& c) { return c.results().iterations; })
         .def_property_readonly("closed", [](const Case& c) { return c.results().closed; })
-        .def_property_readonly("messages", [](const Case& c) { return c.results().messages; })
+        .def_property_readonly("messages", [](const Case& c) { return utf8Texts(c.results().messages); })
         .def_property_readonly("units", [](const Case& c) { return unitsOf(c.results().units); })
         .def_property_readonly("station", [](const py::object& c) { return stationColumn(c, &StationResults::station); })
         .def_property_readonly("depth", [](const py::object& c) { return stationColumn(c, &StationResults::x); })
@@ -201,8 +209,8 @@ void addAnalysis(py::module_& module)
         .def_property_readonly("ei", [](const py::object& c) { return stationColumn(c, &StationResults::ei); })
         .def_property_readonly("tiebacks", [](const Case& c) { return c.results().tiebacks; })
         .def("__repr__", [](const Case& c) {
-            return "<truvex.Case " + std::to_string(c.results().number) + " " + caseKindName(c.results().kind) +
-                   ": " + c.results().title + ">";
+            return utf8Text("<truvex.Case " + std::to_string(c.results().number) + " " +
+                            caseKindName(c.results().kind) + ": " + c.results().title + ">");
         });
 
     py::class_<Result>(module, "Result",
@@ -210,7 +218,7 @@ void addAnalysis(py::module_& module)
                        "when the project's input stopped the run (the cases solved before are kept); the cases; "
                        "the summary figures over all cases; the texts asked for.")
         .def_property_readonly("status", [](const Result& r) { return statusName(r.data().analysis.summary.status); })
-        .def_property_readonly("message", [](const Result& r) { return r.data().analysis.summary.message; })
+        .def_property_readonly("message", [](const Result& r) { return utf8Text(r.data().analysis.summary.message); })
         .def_property_readonly("cases_run", [](const Result& r) { return r.data().analysis.summary.casesRun; })
         .def_property_readonly("cases",
                                [](const Result& r) {
@@ -230,6 +238,7 @@ void addAnalysis(py::module_& module)
                                "per tieback, the largest force per tieback over all cases")
         .def_property_readonly("units", [](const Result& r) { return unitsOf(r.data().figures.units); },
                                "the unit names of the last case")
+        // The texts as Latin-1: text.encode("latin-1") is the file's content.
         .def_property_readonly("report",
                                [](const Result& r) {
                                    return askedText(r.data().reportAsked, r.data().analysis.reportText);
@@ -243,8 +252,8 @@ void addAnalysis(py::module_& module)
                                    return askedText(r.data().runNotesAsked, r.data().analysis.runNotesText);
                                })
         .def("__repr__", [](const Result& r) {
-            return "<truvex.Result " + runOutcomeText(r.data().analysis.summary) + ", " +
-                   std::to_string(r.data().analysis.summary.cases.size()) + " cases>";
+            return utf8Text("<truvex.Result " + runOutcomeText(r.data().analysis.summary) + ", " +
+                            std::to_string(r.data().analysis.summary.cases.size()) + " cases>");
         });
 
     module.def("analyse", &analyse, py::arg("project"), py::arg("outputs") = py::tuple(),

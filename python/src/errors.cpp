@@ -32,25 +32,30 @@ PyObject* newErrorClass(py::module_& module, const char* name, py::tuple bases, 
 
 // The message of each C++ exception as it is: a project reader's line
 // break stays a line break in Python.
+void setError(PyObject* type, const std::string& message)
+{
+    PyErr_SetObject(type, utf8Text(message).ptr());
+}
+
 void translate(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
     } catch (const EParameterError& e) {
-        PyErr_SetString(parameterError, e.what());
+        setError(parameterError, e.what());
     } catch (const EInOutError& e) {
-        PyErr_SetString(projectFileError, e.what());
+        setError(projectFileError, e.what());
     } catch (const EOutputFileError& e) {
-        PyErr_SetString(projectFileError, e.what());
+        setError(projectFileError, e.what());
     } catch (const ETableError& e) {
-        PyErr_SetString(truvexError, e.what());
+        setError(truvexError, e.what());
     } catch (const EAssignError& e) {
-        PyErr_SetString(truvexError, e.what());
+        setError(truvexError, e.what());
     } catch (const py::builtin_exception&) {
         throw;   // pybind11's own, already the right Python class
     } catch (const std::runtime_error& e) {
         // Any other failure of the libraries is still one of the module's.
-        PyErr_SetString(truvexError, e.what());
+        setError(truvexError, e.what());
     }
 }
 
@@ -70,22 +75,33 @@ void addErrors(py::module_& module)
     py::register_exception_translator(translate);
 }
 
+py::str utf8Text(const std::string& text)
+{
+    return py::reinterpret_steal<py::str>(
+        PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace"));
+}
+
+py::str latin1Text(const std::string& text)
+{
+    return py::reinterpret_steal<py::str>(
+        PyUnicode_DecodeLatin1(text.data(), static_cast<Py_ssize_t>(text.size()), nullptr));
+}
+
 void raiseParameterError(const std::string& message)
 {
-    PyErr_SetString(parameterError, message.c_str());
+    setError(parameterError, message);
     throw py::error_already_set();
 }
 
 void raiseProjectFileError(const std::string& message)
 {
-    PyErr_SetString(projectFileError, message.c_str());
+    setError(projectFileError, message);
     throw py::error_already_set();
 }
 
 void raiseFileExists(const std::string& message, const std::string& fileName)
 {
-    PyErr_SetObject(PyExc_FileExistsError,
-                    py::make_tuple(EEXIST, message, fileName).ptr());
+    PyErr_SetObject(PyExc_FileExistsError, py::make_tuple(EEXIST, utf8Text(message), fileName).ptr());
     throw py::error_already_set();
 }
 

@@ -14,6 +14,14 @@ namespace truvex::python {
 // registers the translation of the libraries' exceptions.
 void addErrors(pybind11::module_& module);
 
+// Text from the libraries as a Python string. A project's title, the
+// messages that quote it and the engine's texts may hold bytes of an old
+// single-byte code page: as UTF-8 such bytes become U+FFFD (as truvex-run
+// --json writes them); as Latin-1 every byte is one character, so that
+// text.encode("latin-1") gives back the bytes a file would hold.
+pybind11::str utf8Text(const std::string& text);
+pybind11::str latin1Text(const std::string& text);
+
 // Raises the exception classes from the binding code.
 [[noreturn]] void raiseParameterError(const std::string& message);
 [[noreturn]] void raiseProjectFileError(const std::string& message);

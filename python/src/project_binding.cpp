@@ -74,6 +74,16 @@ void checkStage(const TProjectCases& cases, int stage)
                               (cases.StageCount() == 1 ? " stage" : " stages"));
 }
 
+bool has(Project& project, const std::string& name, std::optional<int> stage)
+{
+    TProjectCases& cases = project.cases();
+    const TParameterRef ref = FindParameter(name);
+    if (!stage)
+        return cases.Has(ref);
+    checkStage(cases, *stage);
+    return HasParameter(cases.Stage(*stage), ref);
+}
+
 double get(Project& project, const std::string& name, std::optional<int> stage)
 {
     TProjectCases& cases = project.cases();
@@ -136,7 +146,7 @@ py::object cellValue(const TGridTable& table, int column, int row)
     case ColumnType::Table: return rowsOf(cell.GetTable());
     case ColumnType::String: break;
     }
-    return py::str(cell.GetText());
+    return utf8Text(cell.GetText());
 }
 
 // Every row as a list of its cells, the columns a table window shows; a
@@ -223,6 +233,9 @@ void addProject(py::module_& module)
         .def_property_readonly("stage_count", [](Project& p) { return p.cases().StageCount(); })
         .def_property_readonly("unit_system", [](Project& p) { return unitSystemName(p.cases().Stage(1).Units()); },
                                "\"english\", \"si\" or \"other\"")
+        .def("has", &has, py::arg("name"), py::arg("stage") = py::none(),
+             "Whether some stage (or the stage given) has the value and its file holds it. ParameterError when "
+             "the name is unknown.")
         .def("get", &get, py::arg("name"), py::arg("stage") = py::none(),
              "The value in the units of the project file, from the first stage that has it or from the stage "
              "given. ParameterError when the name is unknown or the project has no such value.")
@@ -235,7 +248,9 @@ void addProject(py::module_& module)
         .def("table", &table, py::arg("name"), py::arg("stage") = 1,
              "The input table's rows, each a list of its cells in the units the table holds them; a cell "
              "holding a table as that table's rows.")
-        .def("text", &Project::text, "The project file's text as save writes it.")
+        .def("text", [](Project& p) { return latin1Text(p.text()); },
+             "The project file's text as save writes it, as Latin-1: text.encode(\"latin-1\") is the file's "
+             "content.")
         .def("save", &Project::save, py::arg("path"), py::arg("overwrite") = false,
              "Writes the project file (current layout, .tx5d) whole or not at all. FileExistsError when the "
              "file exists and overwrite is False.")
