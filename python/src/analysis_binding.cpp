@@ -53,12 +53,6 @@ private:
     std::size_t index_;
 };
 
-struct Extreme {
-    double value;
-    double depth;
-    int caseNumber;
-};
-
 // A station value of every station as a read-only numpy array viewing the
 // case's own rows; `owner` (the Python case) keeps them alive.
 template <typename T>
@@ -163,8 +157,6 @@ Result analyse(const py::object& projectOrPath, const py::object& outputs)
     return Result(std::move(data));
 }
 
-Extreme extremeOf(const truvex::Extreme& extreme) { return {extreme.value, extreme.depth, extreme.caseNumber}; }
-
 }  // namespace
 
 void addAnalysis(py::module_& module)
@@ -231,9 +223,9 @@ void addAnalysis(py::module_& module)
         .def_property_readonly("closed", [](const Result& r) { return r.data().figures.closed; },
                                "every case closed; False when no case was solved")
         .def_property_readonly("head_deflection", [](const Result& r) { return r.data().figures.headDeflection; })
-        .def_property_readonly("max_deflection", [](const Result& r) { return extremeOf(r.data().figures.deflection); })
-        .def_property_readonly("max_moment", [](const Result& r) { return extremeOf(r.data().figures.moment); })
-        .def_property_readonly("max_shear", [](const Result& r) { return extremeOf(r.data().figures.shear); })
+        .def_property_readonly("max_deflection", [](const Result& r) { return r.data().figures.deflection; })
+        .def_property_readonly("max_moment", [](const Result& r) { return r.data().figures.moment; })
+        .def_property_readonly("max_shear", [](const Result& r) { return r.data().figures.shear; })
         .def_property_readonly("tieback_forces", [](const Result& r) { return r.data().figures.tiebackForces; },
                                "per tieback, the largest force per tieback over all cases")
         .def_property_readonly("units", [](const Result& r) { return unitsOf(r.data().figures.units); },

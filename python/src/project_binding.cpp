@@ -2,14 +2,15 @@
 
 #include "errors.h"
 
+#include "entry/Units.h"
 #include "platform/AtomicOutputFile.h"
 #include "project/TextFile.h"
 
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
+#include <algorithm>
 #include <array>
-#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -60,8 +61,8 @@ std::string parameterRepr(const ParameterInfo& p)
 const char* unitSystemName(int units)
 {
     switch (units) {
-    case 1: return "english";
-    case 2: return "si";
+    case UnitsEnglish: return "english";
+    case UnitsSI: return "si";
     default: return "other";
     }
 }
@@ -188,9 +189,17 @@ std::unique_ptr<Project> Project::open(const std::filesystem::path& path, const 
 {
     auto project = std::make_unique<Project>();
     const std::string fileName = path.string();
+    const FileLayout fileLayout = layout ? layoutNamed(*layout) : LayoutFromExtension(fileName);
     project->path_ = path;
-    project->cases_.Read(fileName, ReadFileContent(fileName),
-                         layout ? layoutNamed(*layout) : LayoutFromExtension(fileName));
+    const std::string content = ReadFileContent(fileName);   // its errors name the file
+    try {
+        project->cases_.Read(fileName, content, fileLayout);
+    } catch (const EInOutError& error) {
+        // The reader's line break (for a message box) becomes a blank.
+        std::string message = error.what();
+        std::replace(message.begin(), message.end(), '\r', ' ');
+        raiseProjectFileError(fileName + ": " + message);
+    }
     return project;
 }
 

@@ -108,6 +108,22 @@ def test_save_into_a_missing_folder_raises(tmp_path):
         project.save(tmp_path / "no-such-folder" / "wall.tx5d")
 
 
+@pytest.mark.parametrize("content", [
+    b"",
+    bytes(range(256)) * 4,
+    # The three-stage basement without its last lines.
+    b"".join(example("basement-three-stages-si.tx5d").read_bytes().splitlines(keepends=True)[:-5]),
+], ids=["empty", "noise", "cut in stage 3"])
+@pytest.mark.parametrize("layout", [None, "2013", "3.0", "2.0"])
+def test_a_damaged_file_raises_naming_it(tmp_path, content, layout):
+    path = tmp_path / "damaged.tx5d"
+    path.write_bytes(content)
+    with pytest.raises(truvex.ProjectFileError) as raised:
+        truvex.Project.open(path, layout=layout)
+    assert str(raised.value).startswith(str(path) + ": ")
+    assert "\r" not in str(raised.value)
+
+
 def test_layouts():
     path = example("cantilever-sheet-pile-si.tx5d")
     assert truvex.Project.open(path, layout="current").text() == truvex.Project.open(path).text()
