@@ -97,6 +97,9 @@ def test_analysis_equals_truvex_run(name, tmp_path, copy_example):
     assert result.run_notes == path.with_suffix(".tx5r").read_text(encoding="latin-1")
     # The analysis in memory writes nothing of its own.
     assert sorted(p.suffix for p in tmp_path.iterdir()) == sorted([".tx5d", ".json", ".tx5o", ".tx5p", ".tx5r"])
+    # A project read and written again by the project library analyses alike.
+    if result.status == "completed":
+        assert_same_as_json(truvex.analyse(truvex.Project.open(path)), document)
 
 
 def test_a_stopped_run_keeps_the_cases_solved_before(tmp_path):
