@@ -5,7 +5,8 @@
 # install_layout_check from the build); the installed truvex-run analyses an
 # installed example and draws its graphs; the installed front end starts
 # offscreen on it and is still running when stopped five seconds later; the
-# desktop entry and the MIME type are valid.
+# desktop entry and the MIME type are valid; Debian's python3 imports the
+# installed Python module and analyses the example with it.
 set -euo pipefail
 root="$1"
 layout_check="$2"
@@ -24,7 +25,9 @@ XDG_DATA_DIRS="$work" update-mime-database "$work/mime"
 for extension in tx5d tx4d txd; do
   grep -qx "50:application/x-truvex-project:\*\.$extension" "$work/mime/globs2"
 done
-if ldd "$usr/bin/truvex-run" "$usr/lib/truvex/truvex" "$usr/lib/truvex/libTruvex2015_DLL.so" | grep 'not found'; then
+python_module="$(ls "$usr"/lib/python3/dist-packages/truvex/_truvex.*.so)"
+if ldd "$usr/bin/truvex-run" "$usr/lib/truvex/truvex" "$usr/lib/truvex/libTruvex2015_DLL.so" "$python_module" |
+   grep 'not found'; then
   exit 1
 fi
 
@@ -34,6 +37,12 @@ cp "$usr/share/truvex/examples/$example.tx5d" "$work/"
 grep -q . "$work/$example.tx5o"
 QT_QPA_PLATFORM=offscreen "$usr/bin/truvex-run" --plot "$work/graphs" "$work/$example.tx5d"
 ls "$work/graphs"/*.png >/dev/null
+(cd "$work" && PYTHONPATH="$usr/lib/python3/dist-packages" /usr/bin/python3 -c '
+import sys, truvex
+assert truvex.__file__.startswith(sys.argv[2]), truvex.__file__
+result = truvex.analyse(sys.argv[1])
+assert result.status == "completed" and result.cases, result.message
+' "$example.tx5d" "$usr/lib/python3/dist-packages/truvex/")
 
 # timeout's status 124 means the program was still running when stopped.
 status=0
