@@ -183,12 +183,12 @@ std::string lengthText(double value)
 
 std::string noEquilibriumMessage(const PressureDiagram& diagram, double excavation, double searchDepth)
 {
+    const std::string within = "within an embedment of " + lengthText(searchDepth) + " below the excavation level";
     for (const PressureSegment& segment : diagram.segments())
         if (segment.top >= excavation && (segment.net(0) < 0 || segment.net(1) < 0))
-            return "No equilibrium within an embedment of " + lengthText(searchDepth)
-                   + " below the excavation level: the wall needs a longer search depth, or does not stand.";
-    return "No equilibrium: the soil below the excavation level never resists more than the retained side "
-           "pushes (in a clay, 4c does not exceed the vertical stress at the excavation level).";
+            return "No equilibrium " + within + ": the wall needs a longer search depth, or does not stand.";
+    return "No equilibrium: " + within + " the soil in front never resists more than the retained side pushes "
+           "(in a clay, 4c does not exceed the vertical stress at the excavation level).";
 }
 
 // The largest bending moment of a wall carrying the net pressure pieces
