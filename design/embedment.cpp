@@ -191,6 +191,21 @@ std::string noEquilibriumMessage(const PressureDiagram& diagram, double excavati
            "(in a clay, 4c does not exceed the vertical stress at the excavation level).";
 }
 
+// The real roots of a·s² + b·s + c = 0, a = 0 included, without the
+// cancellation of the textbook formula.
+std::vector<double> quadraticRoots(double a, double b, double c)
+{
+    if (a == 0)
+        return b == 0 ? std::vector<double>{} : std::vector<double>{-c / b};
+    const double discriminant = b * b - 4 * a * c;
+    if (discriminant < 0)
+        return {};
+    const double q = -0.5 * (b + std::copysign(std::sqrt(discriminant), b));
+    if (q == 0)
+        return {0.0};
+    return {q / a, c / q};
+}
+
 // The largest bending moment of a wall carrying the net pressure pieces
 // (top down, from the top of the wall) and the anchor forces, found where
 // the shear is zero or changes sign at an anchor.
@@ -217,18 +232,7 @@ MomentPeak largestMoment(const std::vector<PressureDiagram::Piece>& pieces, cons
         const double slope = (piece.atBottom - piece.atTop) / length;
         // Shear V(s) = V0 + p0·s + k·s²/2 and moment M(s) = M0 + V0·s + p0·s²/2 + k·s³/6 within the piece.
         auto momentAt = [&](double s) { return moment + shear * s + piece.atTop * s * s / 2 + slope * s * s * s / 6; };
-        std::vector<double> roots;
-        if (std::abs(slope) * length < 1e-12 * (std::abs(piece.atTop) + std::abs(shear) / length + 1e-300)) {
-            if (piece.atTop != 0)
-                roots.push_back(-shear / piece.atTop);
-        } else {
-            const double discriminant = piece.atTop * piece.atTop - 2 * slope * shear;
-            if (discriminant >= 0) {
-                const double root = std::sqrt(discriminant);
-                roots.push_back((-piece.atTop + root) / slope);
-                roots.push_back((-piece.atTop - root) / slope);
-            }
-        }
+        const std::vector<double> roots = quadraticRoots(slope / 2, piece.atTop, shear);
         for (double s : roots)
             if (s > 0 && s < length)
                 consider(piece.top + s, momentAt(s));
