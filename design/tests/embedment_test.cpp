@@ -229,9 +229,10 @@ TEST(NoEquilibrium, WithinTheSearchDepthIsAPlainResult)
         << result.message;
 }
 
-// Layered: sand over a drained clayey layer and a dense sand, the water
-// lower in front than behind. No closed form: equilibrium residuals and the
-// order of the results.
+// Layered profiles without a closed form: equilibrium residuals and the
+// order of the results. Sand over a drained clayey layer and a dense sand,
+// the water lower in front than behind; and sand over a soft clay taken
+// short-term.
 WallDesignRequest layeredRequest()
 {
     WallDesignRequest request;
@@ -251,43 +252,62 @@ WallDesignRequest layeredRequest()
     return request;
 }
 
-TEST(LayeredProfile, ResidualsVanishAndResultsAreOrdered)
+WallDesignRequest sandOverClayRequest()
 {
     WallDesignRequest request = layeredRequest();
-    // A scale for the residuals: the active thrust over the excavation depth.
-    const double forceScale = 100, momentScale = 600;
+    request.profile.layers = {
+        {0, 4, 18, 10, 0, 32, false},
+        {4, 30, 17, 7.2, 45, 0, true},
+    };
+    request.profile.excavationDepth = 5;
+    request.profile.waterDepthFront = 5;
+    return request;
+}
 
-    request.safety = passiveFactorFormat(1.0);
-    const EmbedmentResult theoretical = requiredEmbedment(request);
-    request.safety = passiveFactorFormat(1.5);
-    const EmbedmentResult factored = requiredEmbedment(request);
-    request.safety = factoredStrengthFormat();
-    const EmbedmentResult strength = requiredEmbedment(request);
-    request.safety = passiveFactorFormat(1.5);
-    request.anchorDepths = {1.5};
-    const EmbedmentResult anchored = requiredEmbedment(request);
-    request.anchorDepths = {1.0, 3.5};
-    const EmbedmentResult twoLevels = requiredEmbedment(request);
+TEST(LayeredProfile, ResidualsVanishAndResultsAreOrdered)
+{
+    for (const WallDesignRequest& base : {layeredRequest(), sandOverClayRequest()}) {
+        SCOPED_TRACE(base.profile.layers.size() == 3 ? "sand, clayey sand, sand" : "sand over clay");
+        WallDesignRequest request = base;
+        const double H = request.profile.excavationDepth;
+        // Scales for the residuals: roughly the active thrust and its moment.
+        const double forceScale = 100, momentScale = 600;
 
-    for (const EmbedmentResult* r : {&theoretical, &factored, &strength, &anchored, &twoLevels}) {
-        ASSERT_EQ(r->status, DesignStatus::Found) << r->message;
-        EXPECT_NEAR(r->forceResidual, 0, 1e-8 * forceScale);
-        EXPECT_NEAR(r->momentResidual, 0, 1e-8 * momentScale);
+        request.safety = passiveFactorFormat(1.0);
+        const EmbedmentResult theoretical = requiredEmbedment(request);
+        request.safety = factoredStrengthFormat();
+        const EmbedmentResult strength = requiredEmbedment(request);
+        const SafetyResult strengthSafety = safetyOfEmbedment(request, strength.designEmbedment);
+        request.safety = passiveFactorFormat(1.5);
+        const EmbedmentResult factored = requiredEmbedment(request);
+        const SafetyResult factoredSafety = safetyOfEmbedment(request, factored.designEmbedment);
+        request.anchorDepths = {1.5};
+        const EmbedmentResult anchored = requiredEmbedment(request);
+        request.anchorDepths = {1.0, 3.5};
+        const EmbedmentResult twoLevels = requiredEmbedment(request);
+
+        for (const EmbedmentResult* r : {&theoretical, &factored, &strength, &anchored, &twoLevels}) {
+            ASSERT_EQ(r->status, DesignStatus::Found) << r->message;
+            EXPECT_NEAR(r->forceResidual, 0, 1e-8 * forceScale);
+            EXPECT_NEAR(r->momentResidual, 0, 1e-8 * momentScale);
+        }
+        EXPECT_NEAR(factoredSafety.factor, 1.5, 1e-6);
+        EXPECT_NEAR(strengthSafety.factor, 1.25, 1e-6);
+        EXPECT_LT(theoretical.theoreticalEmbedment, factored.theoreticalEmbedment);
+        EXPECT_LT(theoretical.theoreticalEmbedment, strength.theoreticalEmbedment);
+        EXPECT_LT(anchored.theoreticalEmbedment, factored.theoreticalEmbedment);
+        EXPECT_LT(anchored.maximumMoment, factored.maximumMoment);
+        for (const EmbedmentResult* r : {&theoretical, &factored, &strength}) {
+            EXPECT_GT(r->zeroShearDepth, H);
+            EXPECT_GT(r->reversalDepth, r->zeroShearDepth);
+            EXPECT_LT(r->reversalDepth, H + r->theoreticalEmbedment);
+        }
+        ASSERT_EQ(twoLevels.anchorForces.size(), 2u);
+        EXPECT_GT(twoLevels.anchorForces[0], 0);
+        EXPECT_GT(twoLevels.anchorForces[1], 0);
+        ASSERT_EQ(twoLevels.notes.size(), 1u);
+        EXPECT_NE(twoLevels.notes[0].find("tributary"), std::string::npos);
     }
-    EXPECT_LT(theoretical.theoreticalEmbedment, factored.theoreticalEmbedment);
-    EXPECT_LT(theoretical.theoreticalEmbedment, strength.theoreticalEmbedment);
-    EXPECT_LT(anchored.theoreticalEmbedment, factored.theoreticalEmbedment);
-    EXPECT_LT(anchored.maximumMoment, factored.maximumMoment);
-    for (const EmbedmentResult* r : {&theoretical, &factored, &strength}) {
-        EXPECT_GT(r->zeroShearDepth, 6.0);
-        EXPECT_GT(r->reversalDepth, r->zeroShearDepth);
-        EXPECT_LT(r->reversalDepth, 6.0 + r->theoreticalEmbedment);
-    }
-    ASSERT_EQ(twoLevels.anchorForces.size(), 2u);
-    EXPECT_GT(twoLevels.anchorForces[0], 0);
-    EXPECT_GT(twoLevels.anchorForces[1], 0);
-    ASSERT_EQ(twoLevels.notes.size(), 1u);
-    EXPECT_NE(twoLevels.notes[0].find("tributary"), std::string::npos);
 }
 
 TEST(SeveralAnchors, UpperLevelsTakeTheirTributaryPressure)
