@@ -82,6 +82,8 @@ PressureDiagram::PressureDiagram(const DesignProfile& profile, const Coefficient
                                  const std::vector<double>& extraBreaks)
     : profile_(profile), coefficients_(coefficients), factors_(factors), depthLimit_(depthLimit)
 {
+    if (!profileProblem(profile).empty() || !std::isfinite(depthLimit) || depthLimit <= 0)
+        return;   // nothing to draw: an empty diagram
     std::vector<double> breaks{0.0, depthLimit, profile.excavationDepth, profile.waterDepthBehind, profile.waterDepthFront};
     for (const DesignLayer& layer : profile.layers)
         breaks.push_back(layer.bottom);
@@ -198,6 +200,8 @@ double PressureDiagram::netPressure(double z) const
 
 PressuresAt PressureDiagram::pressuresAt(double z) const
 {
+    if (segments_.empty())
+        return {};
     const DesignLayer& layer = layerAbove(z);
     const DesignStrength design = strength(layer);
     PressuresAt result;

@@ -118,5 +118,17 @@ TEST(PressureDiagram, WaterNetOfBothSides)
     EXPECT_NEAR(diagramOf(p).pressuresAt(8).netWater, 0, kExact);
 }
 
+TEST(PressureDiagram, RefusedProfileGivesAnEmptyDiagram)
+{
+    DesignProfile p = sandOverClay();
+    p.layers.clear();
+    const PressureDiagram empty = diagramOf(p);
+    EXPECT_TRUE(empty.segments().empty());
+    EXPECT_EQ(empty.netPressure(3), 0);
+    EXPECT_EQ(empty.pressuresAt(3).retainedPassive, 0);
+    EXPECT_EQ(empty.force(0, 5), 0);
+    EXPECT_TRUE(PressureDiagram(sandOverClay(), {}, {}, std::nan("")).segments().empty());
+}
+
 }  // namespace
 }  // namespace truvex::design

@@ -86,8 +86,9 @@ struct PressuresAt {
 class PressureDiagram {
 public:
     // The diagram from the top down to `depthLimit`, with extra breaks (the
-    // anchor levels) where the wall's shear jumps. The profile must be one
-    // profileProblem accepts.
+    // anchor levels) where the wall's shear jumps. A profile that
+    // profileProblem refuses, or a limit not above zero, gives an empty
+    // diagram: no segments, and zero pressures everywhere.
     PressureDiagram(const DesignProfile& profile, const CoefficientChoice& coefficients,
                     const SafetyFactors& factors, double depthLimit,
                     const std::vector<double>& extraBreaks = {});
