@@ -221,15 +221,8 @@ PressuresAt PressureDiagram::pressuresAt(double z) const
 double PressureDiagram::force(double a, double b) const
 {
     double total = 0;
-    for (const PressureSegment& segment : segments_) {
-        const double top = std::max(a, segment.top);
-        const double bottom = std::min(b, segment.bottom);
-        if (bottom <= top)
-            continue;
-        const double length = segment.bottom - segment.top;
-        total += linearIntegral(segment.net((top - segment.top) / length), segment.net((bottom - segment.top) / length),
-                                bottom - top);
-    }
+    for (const Piece& piece : pieces(a, b))
+        total += linearIntegral(piece.atTop, piece.atBottom, piece.bottom - piece.top);
     return total;
 }
 
@@ -250,16 +243,8 @@ std::vector<PressureDiagram::Piece> PressureDiagram::pieces(double a, double b) 
 double PressureDiagram::moment(double a, double b, double pivot) const
 {
     double total = 0;
-    for (const PressureSegment& segment : segments_) {
-        const double top = std::max(a, segment.top);
-        const double bottom = std::min(b, segment.bottom);
-        if (bottom <= top)
-            continue;
-        const double length = segment.bottom - segment.top;
-        const double pa = segment.net((top - segment.top) / length);
-        const double pb = segment.net((bottom - segment.top) / length);
-        total += linearFirstMoment(top - pivot, pa, bottom - pivot, pb);
-    }
+    for (const Piece& piece : pieces(a, b))
+        total += linearFirstMoment(piece.top - pivot, piece.atTop, piece.bottom - pivot, piece.atBottom);
     return total;
 }
 
