@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace truvex {
@@ -53,6 +54,7 @@ public:
 
 private:
     struct StageData {
+        explicit StageData(std::unique_ptr<TInputTables> stageTables) : tables(std::move(stageTables)) {}
         std::unique_ptr<TInputTables> tables;
         std::optional<TProgramData> project;
     };
