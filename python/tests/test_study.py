@@ -33,24 +33,46 @@ def figures_of_csv(path):
     return table, [name for name in rows[0]]
 
 
-def test_sweep_rows_equal_truvex_run_sweep(tmp_path):
+def two_section_cantilever(folder):
+    """The sand cantilever with a second, softer section from node 36 on:
+    at 30 increments that node moves up to the tip."""
+    text = example(SAND_CANTILEVER).read_bytes()
+    text = text.replace(b"1 0\t1\t0\t2", b"1 0\t2\t0\t2")
+    text = text.replace(b"0\t72\t1\t5.3418E9", b"0\t36\t1\t5.3418E9\r\n36\t72\t1\t1E9")
+    path = folder / "two-sections.tx5d"
+    path.write_bytes(text)
+    return path
+
+
+# The second sweep changes the wall's length: each row starts from the
+# project's own nodes, not from those the row before moved.
+@pytest.mark.parametrize("project, sweeps, values", [
+    (lambda folder: example(TIEBACK_WALL),
+     ["tieback1.prestress=50000:70000:10000", "stiffness1.ei=1.1397E10:3.4191E10:1.1397E10"], SWEEP),
+    (two_section_cantilever, ["layer1.phi=28:36:2", "increments=58:30:-28"],
+     {"layer1.phi": [28.0, 30.0, 32.0, 34.0, 36.0], "increments": [58, 30]}),
+], ids=["tieback wall", "two-section cantilever"])
+def test_sweep_rows_equal_truvex_run_sweep(tmp_path, project, sweeps, values):
+    path = project(tmp_path)
     output = tmp_path / "table.csv"
-    subprocess.run([str(TRUVEX_RUN), "--sweep", "tieback1.prestress=50000:70000:10000",
-                    "--sweep", "stiffness1.ei=1.1397E10:3.4191E10:1.1397E10",
-                    "--output", str(output), str(example(TIEBACK_WALL))], check=True, capture_output=True)
+    arguments = [str(TRUVEX_RUN)]
+    for sweep in sweeps:
+        arguments += ["--sweep", sweep]
+    subprocess.run(arguments + ["--output", str(output), str(path)], check=True, capture_output=True)
     expected, headers = figures_of_csv(output)
 
-    table = truvex.study.sweep(truvex.Project.open(example(TIEBACK_WALL)), SWEEP)
+    table = truvex.study.sweep(truvex.Project.open(path), values)
 
-    assert list(table.columns) == list(SWEEP) + ["status", "message"] + list(expected.columns[len(SWEEP) + 1:])
-    assert len(table) == len(expected) == 9
+    assert list(table.columns) == list(values) + ["status", "message"] + list(expected.columns[len(values) + 1:])
+    assert len(table) == len(expected) == np.prod([len(column) for column in values.values()])
     assert list(table["status"]) == list(expected["status"])
     assert list(table["closed"]) == [value == "yes" for value in expected["closed"]]
     # truvex-run writes the shortest text that reads back as the same double.
-    for name in expected.columns:
-        if name not in ("status", "closed"):
-            np.testing.assert_array_equal(table[name].astype(float), expected[name].astype(float), err_msg=name)
-    units = {name.split(" [")[0]: name.split(" [")[1][:-1] for name in headers if " [" in name}
+    for column in expected.columns:
+        if column not in ("status", "closed"):
+            np.testing.assert_array_equal(table[column].astype(float), expected[column].astype(float),
+                                          err_msg=column)
+    units = {header.split(" [")[0]: header.split(" [")[1][:-1] for header in headers if " [" in header}
     assert table.attrs["units"] == units
 
 

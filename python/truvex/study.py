@@ -110,14 +110,23 @@ def sample(project, distributions, n, method="lhs", seed=None, outputs=None, exe
 
 def run_batch(text, names, rows):
     """The results of `rows` (tuples of values for `names`) of the project
-    `text`: what a worker runs. Each row starts from the project as the
-    text gives it."""
+    `text`: what a worker runs.
+
+    The rows share one project object: each sets every name, so what an
+    earlier row set is set again. Only a changed increment count moves the
+    wall's nodes by where they were; then each row starts from the project
+    as read."""
     with _ProjectFile(text) as path:
-        return [_run_row(path, names, row) for row in rows]
+        project = Project.open(path)
+        results = []
+        for row in rows:
+            if "increments" in names and results:
+                project = Project.open(path)
+            results.append(_run_row(project, names, row))
+        return results
 
 
-def _run_row(path, names, row):
-    project = Project.open(path)
+def _run_row(project, names, row):
     try:
         for name, value in zip(names, row):
             project.set(name, value)
