@@ -25,8 +25,8 @@ DISTRIBUTIONS = {
 
 
 def figures_of_csv(path):
-    """truvex-run's rows with the units taken off the column names and
-    "stopped: message" split in two."""
+    """truvex-run's rows, the units taken off the column names, and the
+    column names as written."""
     with open(path, newline="") as file:
         rows = list(csv.DictReader(file))
     table = pd.DataFrame({name.split(" [")[0]: [row[name] for row in rows] for name in rows[0]})
