@@ -22,7 +22,7 @@
 namespace truvex {
 
 const char* const kSweepUsage =
-    "Usage: truvex-run --sweep NAME=START:STOP:STEP [--sweep ...] [--output CSV] PROJECT\n"
+    "Usage: truvex-run --sweep NAME=START:STOP:STEP [--sweep ...] [--shard K/N] [--output CSV] PROJECT\n"
     "       truvex-run --parameters\n"
     "\n"
     "Analyses the project once for every value of each sweep (several sweeps\n"
@@ -47,6 +47,11 @@ const char* const kSweepUsage =
     "  --output CSV  the table to write; by default PROJECTNAME-sweep.csv in\n"
     "                the current folder. An existing file is never replaced;\n"
     "                the table appears whole once every run is done.\n"
+    "  --shard K/N   runs only the K-th of N equal parts of the sweep (K from\n"
+    "                1), one contiguous block of its rows, so that several\n"
+    "                machines share one sweep: the shards' tables joined in\n"
+    "                order, each header once, are the whole sweep's table.\n"
+    "                A part may be empty when N exceeds the number of runs.\n"
     "\n"
     "Values are in the units of the project file; each value may be swept\n"
     "once (layer1.phi and layer1.phi.top both change the top row). Soil layer\n"
@@ -192,14 +197,25 @@ std::vector<double> valuesOfRun(const std::vector<SweepAxis>& axes, std::size_t 
     return values;
 }
 
-std::string csvTable(const std::vector<SweepAxis>& axes, const std::vector<RunRow>& rows)
+// The header's units and tieback columns come from the rows' solved cases;
+// `headerFigures`, when given, stands in for rows that solved none, so that
+// a shard without a solved case has the same header as the others.
+std::string csvTable(const std::vector<SweepAxis>& axes, const std::vector<RunRow>& rows,
+                     const std::optional<ResultFigures>& headerFigures)
 {
     ResultUnits units;
     std::size_t tiebacks = 0;
+    bool solved = false;
     for (const RunRow& row : rows) {
-        if (row.figures.cases > 0)
+        if (row.figures.cases > 0) {
             units = row.figures.units;
+            solved = true;
+        }
         tiebacks = std::max(tiebacks, row.figures.tiebackForces.size());
+    }
+    if (!solved && headerFigures) {
+        units = headerFigures->units;
+        tiebacks = std::max(tiebacks, headerFigures->tiebackForces.size());
     }
     const auto unit = [](const std::string& name, const std::string& unitName) {
         return unitName.empty() ? name : name + " [" + unitName + "]";
@@ -259,7 +275,31 @@ struct SweepCommand {
     std::filesystem::path project;
     std::filesystem::path output;
     std::size_t runs = 1;   // every combination of the axes' values
+    std::size_t shard = 1;  // the part run, 1 to shards
+    std::size_t shards = 1;
+    bool sharded = false;
+    // The runs of the shard: contiguous, the parts' sizes differing by one at most.
+    std::size_t firstRun() const { return (shard - 1) * runs / shards; }
+    std::size_t endRun() const { return shard * runs / shards; }
 };
+
+// "K/N" with 1 <= K <= N; N at most the most runs a sweep has.
+void parseShard(const std::string& text, SweepCommand& command)
+{
+    const auto whole = [&](const std::string& part, std::size_t& value) {
+        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+        return !part.empty() && error == std::errc() && end == part.data() + part.size();
+    };
+    const std::size_t slash = text.find('/');
+    if (slash == std::string::npos || !whole(text.substr(0, slash), command.shard) ||
+        !whole(text.substr(slash + 1), command.shards))
+        badSweep("--shard " + text + ": expected K/N, the K-th of N parts (K from 1)");
+    if (command.shards == 0 || command.shards > kMostRuns)
+        badSweep("--shard " + text + ": N must be 1 to 100000");
+    if (command.shard == 0 || command.shard > command.shards)
+        badSweep("--shard " + text + ": K must be 1 to " + std::to_string(command.shards));
+    command.sharded = true;
+}
 
 SweepCommand parseCommand(const std::vector<std::string>& arguments)
 {
@@ -269,7 +309,11 @@ SweepCommand parseCommand(const std::vector<std::string>& arguments)
         const bool hasValue = i + 1 < arguments.size();
         if (argument == "--sweep" && hasValue)
             command.axes.push_back(parseSweep(arguments[++i]));
-        else if ((argument == "--output" || argument == "-o") && hasValue)
+        else if (argument == "--shard" && hasValue) {
+            if (command.sharded)
+                badSweep("truvex-run: --shard given twice");
+            parseShard(arguments[++i], command);
+        } else if ((argument == "--output" || argument == "-o") && hasValue)
             command.output = arguments[++i];
         else if (argument.size() > 1 && argument[0] == '-')
             badSweep("truvex-run: " + argument + (hasValue ? ": unknown option" : ": needs a value"));
@@ -400,14 +444,15 @@ int sweep(const std::vector<std::string>& arguments, std::ostream& out, std::ost
     projects->giveBack(std::move(project));
     projects->prepare(std::max(1u, std::thread::hardware_concurrency()));
 
-    const std::size_t runs = command.runs;
+    const std::size_t firstRun = command.firstRun();
+    const std::size_t runs = command.endRun() - firstRun;
     std::vector<RunRow> rows(runs);
     std::atomic<std::size_t> runsDone = 0;
     std::atomic<bool> allCompleted = true;
     forEachInParallel(
         runs,
         [&](std::size_t run) {
-            const std::vector<double> values = valuesOfRun(command.axes, run);
+            const std::vector<double> values = valuesOfRun(command.axes, firstRun + run);
             // A failure stays with its row; the other runs go on.
             try {
                 rows[run] = runVariant(*projects, command.axes, values);
@@ -426,8 +471,16 @@ int sweep(const std::vector<std::string>& arguments, std::ostream& out, std::ost
                            std::to_string(runs) + " runs done, " + std::to_string(runs - runsDone) +
                            " not; no table written",
                        128 + signal);
+    // A shard without a solved case takes its header from the project as
+    // read, as its neighbours do from their rows.
+    std::optional<ResultFigures> headerFigures;
+    if (command.sharded && std::none_of(rows.begin(), rows.end(), [](const RunRow& row) { return row.figures.cases > 0; })) {
+        TProjectCases asRead;
+        asRead.Read(file, ReadFileContent(file), LayoutFromExtension(file));
+        headerFigures = resultFigures(analyseProject(asRead.Text()).summary);
+    }
     try {
-        const std::string text = csvTable(command.axes, rows);
+        const std::string text = csvTable(command.axes, rows, headerFigures);
         table->Write(text.data(), text.size());
         table->Commit();
     } catch (const std::exception& error) {

@@ -6,7 +6,8 @@ packages=(cmake g++ make pkgconf libgtest-dev libbenchmark-dev poppler-utils
           qt6-base-dev libqt6opengl6-dev qt6-svg-dev libxlsxwriter-dev libminizip-dev python3-openpyxl nlohmann-json3-dev
           libglu1-mesa-dev libgl1-mesa-dri xvfb xauth xdotool fonts-dejavu-core
           pandoc weasyprint desktop-file-utils shared-mime-info dpkg-dev
-          pybind11-dev python3-dev python3-numpy python3-pytest python3-pandas "$@")
+          pybind11-dev python3-dev python3-numpy python3-pytest python3-pandas
+          python3-scipy python3-distributed python3-openturns "$@")
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")

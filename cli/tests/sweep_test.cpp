@@ -175,6 +175,62 @@ TEST(Sweep, BadSweepsEndWithAMessageAndWriteNothing)
     }
 }
 
+// The shards' tables joined in order, the header once, are the whole
+// sweep's table, also when some shards have no run at all.
+TEST(Sweep, ShardsJoinedGiveTheWholeTable)
+{
+    const std::string project = (kExamples / "soldier-pile-tieback-english.tx5d").string();
+    const std::vector<std::string> sweep = {"--sweep", "tieback1.prestress=50000:70000:10000", "--sweep",
+                                            "stiffness1.ei=1.1397E10:3.4191E10:1.1397E10"};
+    const auto table = [&](const TTemporaryFolder& folder, std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), sweep.begin(), sweep.end());
+        arguments.insert(arguments.end(), {"--output", (folder.Path() / "t.csv").string(), project});
+        std::ostringstream out, err;
+        EXPECT_EQ(sweepMain(arguments, out, err), 0) << err.str();
+        return test::readFile(folder.Path() / "t.csv");
+    };
+    const TTemporaryFolder wholeFolder;
+    const std::string whole = table(wholeFolder, {});
+    const std::string header = whole.substr(0, whole.find('\n') + 1);
+    for (int shards : {1, 2, 4, 9, 13}) {
+        std::string joined = header;
+        int emptyShards = 0;
+        for (int shard = 1; shard <= shards; ++shard) {
+            const TTemporaryFolder folder;
+            const std::string part = table(folder, {"--shard", std::to_string(shard) + "/" + std::to_string(shards)});
+            ASSERT_EQ(part.substr(0, header.size()), header) << shard << "/" << shards;
+            joined += part.substr(header.size());
+            emptyShards += part.size() == header.size();
+        }
+        EXPECT_EQ(joined, whole) << shards << " shards";
+        EXPECT_EQ(emptyShards, std::max(0, shards - 9)) << shards << " shards";
+    }
+}
+
+TEST(Sweep, BadShardsEndWithAMessageAndWriteNothing)
+{
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--shard", "0/3"}, "--shard 0/3: K must be 1 to 3"},
+        {{"--shard", "4/3"}, "--shard 4/3: K must be 1 to 3"},
+        {{"--shard", "1/0"}, "--shard 1/0: N must be 1 to 100000"},
+        {{"--shard", "1/100001"}, "N must be 1 to 100000"},
+        {{"--shard", "2"}, "--shard 2: expected K/N"},
+        {{"--shard", "-1/3"}, "expected K/N"},
+        {{"--shard", "1/3x"}, "expected K/N"},
+        {{"--shard", "1/2", "--shard", "2/2"}, "--shard given twice"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        const TTemporaryFolder folder;
+        std::vector<std::string> withSweep = {"--sweep", "surcharge=0:1:1"};
+        withSweep.insert(withSweep.end(), arguments.begin(), arguments.end());
+        withSweep.push_back(kSandCantilever);
+        const SweepRun run = runSweep(folder, withSweep);
+        EXPECT_EQ(run.status, 2) << arguments.back();
+        EXPECT_NE(run.errors.find(message), std::string::npos) << run.errors;
+        EXPECT_TRUE(std::filesystem::is_empty(folder.Path())) << arguments.back();
+    }
+}
+
 TEST(Sweep, AnExistingTableIsNotReplaced)
 {
     const TTemporaryFolder folder;
