@@ -9,6 +9,7 @@
 #include <functional>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace truvex::design {
 namespace {
@@ -100,81 +101,148 @@ TEST(ProjectDesign, RequiredEmbedmentHasTheFactorItWasDesignedWith)
     }
 }
 
-// The anchored sheet pile by free earth support, worked independently of
-// the library: the example's net pressure written out by hand (sand φ 33°,
-// γ 18 to 6 m, then silt c′ 10 kPa, φ′ 26°, γ 19; water 3 m behind and at
-// the excavation level 4 m in front; 10 kPa on the surface; Kp/1.5), its
-// moment about the tieback at 1.2 m integrated by Gauss-Legendre quadrature
-// and its root found by bisection. Agreement asked: 10⁻⁵ relative, for the
-// engine's 57.2958 degrees per radian in the design's Ka.
-TEST(ProjectDesign, AnchoredSheetPileAgreesWithAnIndependentFreeEarthSupport)
-{
-    const double gw = 9.81, H = 4, anchor = 1.2, F = 1.5;
-    auto tan2 = [](double degrees) { return std::pow(std::tan(degrees * std::numbers::pi / 180.0), 2); };
-    struct Soil {
-        double gamma, c, phi;
-    };
-    const Soil sand{18, 0, 33}, silt{19, 10, 26};
-    auto soilAt = [&](double z) { return z <= 6 ? sand : silt; };
-    // Effective weight between depths a and b, water at w: exact, piece by
-    // piece between the layer boundary and the water table.
-    auto weight = [&](double a, double b, double w) {
-        double breaks[] = {a, std::clamp(6.0, a, b), std::clamp(w, a, b), b};
-        std::sort(std::begin(breaks), std::end(breaks));
+// The net pressure of a cohesionless-or-c′φ′ profile written out by hand,
+// independently of the library: Rankine coefficients with exact π, the
+// effective stress integrated piece by piece, Kp and the cohesion term of
+// the passive pressure divided by F; integrals by three-point
+// Gauss-Legendre on 50 parts of each piece between the diagram's breaks
+// (exact for its linear pressure times a lever arm, and never evaluated at
+// a piece's ends, where the pressure jumps between layers).
+struct HandLayer {
+    double bottom, gamma, c, phi;
+};
+struct HandProfile {
+    std::vector<HandLayer> layers;   // the last goes on below its bottom
+    double H, waterBehind, waterFront, gammaW, surcharge, F;
+
+    static double tan2(double degrees) { return std::pow(std::tan(degrees * std::numbers::pi / 180.0), 2); }
+    const HandLayer& at(double z) const
+    {
+        for (const HandLayer& layer : layers)
+            if (z <= layer.bottom)
+                return layer;
+        return layers.back();
+    }
+    // Effective weight between depths a and b with the water table at w.
+    double weight(double a, double b, double w) const
+    {
+        std::vector<double> breaks{a, b, std::clamp(w, a, b)};
+        for (const HandLayer& layer : layers)
+            breaks.push_back(std::clamp(layer.bottom, a, b));
+        std::sort(breaks.begin(), breaks.end());
         double total = 0;
-        for (int i = 0; i < 3; ++i) {
+        for (std::size_t i = 0; i + 1 < breaks.size(); ++i) {
             const double middle = 0.5 * (breaks[i] + breaks[i + 1]);
-            total += (soilAt(middle).gamma - (middle > w ? gw : 0)) * (breaks[i + 1] - breaks[i]);
+            total += (at(middle).gamma - (middle > w ? gammaW : 0)) * (breaks[i + 1] - breaks[i]);
         }
         return total;
-    };
-    auto net = [&](double z) {
-        const Soil s = soilAt(z);
-        const double ka = tan2(45 - s.phi / 2), kp = tan2(45 + s.phi / 2);
-        const double active = std::max(0.0, ka * (10 + weight(0, z, 3)) - 2 * s.c * std::sqrt(ka));
-        const double water = gw * std::max(0.0, z - 3) - gw * std::max(0.0, z - H);
-        const double passive = z > H ? (kp * weight(H, z, H) + 2 * s.c * std::sqrt(kp)) / F : 0.0;
-        return active + water - passive;
-    };
-    // Three-point Gauss-Legendre on each of 50 parts of a piece: exact for
-    // the linear pressure times the lever arm, and it never evaluates a
-    // piece's ends, where the pressure jumps between layers.
-    auto gauss = [&](const std::function<double(double)>& f, double a, double b) {
-        const int parts = 50;
-        const double h = (b - a) / parts, offset = std::sqrt(0.6) * h / 2;
+    }
+    double retainedStress(double z) const { return surcharge + weight(0, z, waterBehind); }
+    double frontStress(double z) const { return z > H ? weight(H, z, waterFront) : 0.0; }
+    double netWater(double z) const
+    {
+        return gammaW * (std::max(0.0, z - waterBehind) - std::max(0.0, z - waterFront));
+    }
+    double active(const HandLayer& s, double stress) const
+    {
+        const double ka = tan2(45 - s.phi / 2);
+        return std::max(0.0, ka * stress - 2 * s.c * std::sqrt(ka));
+    }
+    double passive(const HandLayer& s, double stress) const
+    {
+        const double kp = tan2(45 + s.phi / 2);
+        return (kp * stress + 2 * s.c * std::sqrt(kp)) / F;
+    }
+    double net(double z) const
+    {
+        const HandLayer& s = at(z);
+        return active(s, retainedStress(z)) + netWater(z) - (z > H ? passive(s, frontStress(z)) : 0.0);
+    }
+    // At the toe of a cantilever turned into the retained soil.
+    double reversedNet(double z) const
+    {
+        const HandLayer& s = at(z);
+        return passive(s, retainedStress(z)) + netWater(z) - active(s, frontStress(z));
+    }
+    double integral(const std::function<double(double)>& f, double a, double b) const
+    {
+        std::vector<double> breaks{a, b, std::clamp(waterBehind, a, b), std::clamp(waterFront, a, b), std::clamp(H, a, b)};
+        for (const HandLayer& layer : layers)
+            breaks.push_back(std::clamp(layer.bottom, a, b));
+        std::sort(breaks.begin(), breaks.end());
         double sum = 0;
-        for (int i = 0; i < parts; ++i) {
-            const double middle = a + (i + 0.5) * h;
-            sum += (5 * f(middle - offset) + 8 * f(middle) + 5 * f(middle + offset)) * h / 18;
+        for (std::size_t k = 0; k + 1 < breaks.size(); ++k) {
+            const int parts = 50;
+            const double h = (breaks[k + 1] - breaks[k]) / parts, offset = std::sqrt(0.6) * h / 2;
+            for (int i = 0; i < parts; ++i) {
+                const double middle = breaks[k] + (i + 0.5) * h;
+                sum += (5 * f(middle - offset) + 8 * f(middle) + 5 * f(middle + offset)) * h / 18;
+            }
         }
         return sum;
-    };
-    // Integrated piece by piece between the diagram's breaks.
-    auto integral = [&](const std::function<double(double)>& f, double toe) {
-        double total = 0, from = 0;
-        for (double to : {3.0, H, 6.0, toe})
-            if (to > from && to <= toe) {
-                total += gauss(f, from, to);
-                from = to;
-            }
-        return total;
-    };
-    auto momentAboutAnchor = [&](double D) { return integral([&](double z) { return net(z) * (z - anchor); }, H + D); };
-    double low = 0.5, high = 8;
-    ASSERT_GT(momentAboutAnchor(low), 0);
-    ASSERT_LT(momentAboutAnchor(high), 0);
-    for (int i = 0; i < 40; ++i) {
-        const double middle = 0.5 * (low + high);
-        (momentAboutAnchor(middle) > 0 ? low : high) = middle;
     }
-    const double D = 0.5 * (low + high);
-    const double T = integral(net, H + D);
+};
+
+// The root of a function falling through zero between low and high.
+double fallingRoot(const std::function<double(double)>& f, double low, double high)
+{
+    for (int i = 0; i < 60; ++i) {
+        const double middle = 0.5 * (low + high);
+        (f(middle) > 0 ? low : high) = middle;
+    }
+    return 0.5 * (low + high);
+}
+
+// Agreement asked of the library against the hand-worked solutions: 10⁻⁵
+// relative, for the engine's 57.2958 degrees per radian in the design's Ka.
+constexpr double kIndependentTolerance = 1e-5;
+
+// The anchored sheet pile (sand φ 33°, γ 18 kN/m³ to 6 m, then silt c′ 10
+// kPa, φ′ 26°, γ 19; water 3 m behind and at the excavation level 4 m in
+// front; 10 kPa; tieback at 1.2 m) by free earth support: the moment about
+// the tieback gives the toe, the horizontal force the tieback's force.
+TEST(ProjectDesign, AnchoredSheetPileAgreesWithAnIndependentFreeEarthSupport)
+{
+    const HandProfile hand{{{6, 18, 0, 33}, {15, 19, 10, 26}}, 4, 3, 4, 9.81, 10, 1.5};
+    const double anchor = 1.2;
+    auto netAt = [&](double z) { return hand.net(z); };
+    const double toe = fallingRoot(
+        [&](double t) { return hand.integral([&](double z) { return hand.net(z) * (z - anchor); }, 0, t); }, 4.5, 12);
+    const double force = hand.integral(netAt, 0, toe);
 
     const ProjectDesign design = designProjectCase(finalProjectCase(example("anchored-sheet-pile-sand-over-silt-si")));
     ASSERT_EQ(design.required.status, DesignStatus::Found);
-    EXPECT_NEAR(design.required.theoreticalEmbedment, D, 1e-5 * D);
+    EXPECT_NEAR(design.required.theoreticalEmbedment, toe - hand.H, kIndependentTolerance * (toe - hand.H));
     ASSERT_EQ(design.required.anchorForces.size(), 1u);
-    EXPECT_NEAR(design.required.anchorForces[0], T, 1e-5 * T);
+    EXPECT_NEAR(design.required.anchorForces[0], force, kIndependentTolerance * force);
+}
+
+// The cantilever (sand φ 36°, 120 lb/ft³ to 20 ft, then φ 38°, 125 lb/ft³;
+// water 10 ft behind and at the excavation level 12 ft in front, γw 62.208
+// lb/ft³; 100 lb/ft²) by the net-pressure method: for a trial toe the
+// reversal depth from the horizontal force, then the toe from the moment
+// about it.
+TEST(ProjectDesign, CantileverSheetPileAgreesWithAnIndependentNetPressureSolution)
+{
+    const HandProfile hand{{{20, 120, 0, 36}, {50, 125, 0, 38}}, 12, 10, 12, 62.208, 100, 1.5};
+    auto netAt = [&](double z) { return hand.net(z); };
+    // Horizontal force and moment about the toe with the pressure turning
+    // linearly from its value at r to the reversed value at the toe.
+    auto force = [&](double r, double t) {
+        return hand.integral(netAt, 0, r) + 0.5 * (hand.net(r) + hand.reversedNet(t)) * (t - r);
+    };
+    auto reversal = [&](double t) { return fallingRoot([&](double r) { return force(r, t); }, hand.H, t); };
+    auto overturning = [&](double t) {
+        const double r = reversal(t);
+        return hand.integral([&](double z) { return hand.net(z) * (t - z); }, 0, r)
+               + (t - r) * (t - r) * (2 * hand.net(r) + hand.reversedNet(t)) / 6.0;
+    };
+    const double toe = fallingRoot(overturning, 20, 60);
+
+    const ProjectDesign design = designProjectCase(finalProjectCase(example("cantilever-sheet-pile-sand-english")));
+    ASSERT_EQ(design.required.status, DesignStatus::Found);
+    EXPECT_NEAR(design.required.theoreticalEmbedment, toe - hand.H, kIndependentTolerance * (toe - hand.H));
+    EXPECT_NEAR(design.required.reversalDepth, reversal(toe), kIndependentTolerance * toe);
 }
 
 TEST(ProjectDesign, ACaseThatCannotBeDesignedSaysWhyInBothResults)
