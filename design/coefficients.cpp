@@ -1,5 +1,7 @@
 #include "truvex/design/coefficients.h"
 
+#include "earth_pressure.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -48,8 +50,10 @@ double lowerBoundPassive(double phiDegrees, double deltaDegrees)
     return std::cos(delta) / (1.0 - sinPhi) * (std::cos(delta) + root) * std::exp(twoTheta * std::tan(phi));
 }
 
-double activeCoefficient(const CoefficientChoice&, double phiDegrees)
+double activeCoefficient(const CoefficientChoice& choice, double phiDegrees)
 {
+    if (choice.active == ActiveMethod::Generated)
+        return truvex::activeCoefficient(phiDegrees, choice.backfillSlope);
     return rankineActive(phiDegrees);
 }
 

@@ -62,6 +62,8 @@ std::string profileProblem(const DesignProfile& profile)
             return which + " has a unit weight that is negative or not a number.";
         if (!finiteAndNotNegative(layer.cohesion))
             return which + " has a cohesion that is negative or not a number.";
+        if (!finiteAndNotNegative(layer.givenActiveCoefficient))
+            return which + " has an earth pressure coefficient that is negative or not a number.";
         if (!layer.undrained && !(layer.frictionAngle >= 0 && layer.frictionAngle < 90))
             return which + " has a friction angle outside 0 to 90 degrees.";
         expectedTop = layer.bottom;
@@ -126,17 +128,27 @@ PressureDiagram::DesignStrength PressureDiagram::strength(const DesignLayer& lay
 {
     DesignStrength design;
     design.undrained = layer.undrained;
+    const bool generated = coefficients_.active == ActiveMethod::Generated;
+    design.modification = generated ? coefficients_.modificationFactor : 1.0;
     if (layer.undrained) {
         design.cohesion = layer.cohesion / factors_.undrained;
         design.ka = 1;
         design.kp = 1;
-        return design;
+    } else {
+        const double phi = std::atan(std::tan(layer.frictionAngle * std::numbers::pi / 180.0) / factors_.tanPhi)
+                           * 180.0 / std::numbers::pi;
+        design.cohesion = layer.cohesion / factors_.cohesion;
+        design.ka = rankineActive(phi);
+        design.kp = passiveCoefficient(coefficients_, phi);
+        design.retainedKa = activeCoefficient(coefficients_, phi);
     }
-    const double phi = std::atan(std::tan(layer.frictionAngle * std::numbers::pi / 180.0) / factors_.tanPhi)
-                       * 180.0 / std::numbers::pi;
-    design.cohesion = layer.cohesion / factors_.cohesion;
-    design.ka = activeCoefficient(coefficients_, phi);
-    design.kp = passiveCoefficient(coefficients_, phi);
+    if (generated && layer.givenActiveCoefficient > 0) {
+        design.retainedKa = layer.givenActiveCoefficient;
+        design.retainedRootKa = 0;
+    } else {
+        design.retainedKa = layer.undrained ? 1.0 : design.retainedKa;
+        design.retainedRootKa = std::sqrt(design.retainedKa);
+    }
     return design;
 }
 
@@ -163,7 +175,8 @@ double PressureDiagram::excavationWater(double z) const
 double PressureDiagram::unclippedActive(const DesignLayer& layer, double z) const
 {
     const DesignStrength design = strength(layer);
-    return design.ka * retainedEffectiveStress(z) - 2 * design.cohesion * std::sqrt(design.ka);
+    return design.modification
+           * (design.retainedKa * retainedEffectiveStress(z) - 2 * design.cohesion * design.retainedRootKa);
 }
 
 double PressureDiagram::passiveAt(const DesignLayer& layer, double z) const

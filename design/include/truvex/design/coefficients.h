@@ -28,10 +28,13 @@ double lowerBoundPassive(double phiDegrees, double deltaDegrees);
 // How the passive coefficient is worked out when the wall has friction.
 enum class PassiveMethod { Rankine, Coulomb, LowerBound };
 
-// How the active coefficient is worked out. Only Rankine for now; the
-// coefficients the engine's generation uses (sloping backfill, a given
-// coefficient, the modification factor) are the next method to come.
-enum class ActiveMethod { Rankine };
+// How the active coefficient of the retained side is worked out: Rankine
+// for level ground, or as the engine generates its active pressure
+// (Rankine for a backfill sloping at β when 0 < |β| < φ, the level-ground
+// value otherwise; a coefficient given for a layer in place of it, without
+// the cohesion term; the whole active earth pressure times the
+// modification factor).
+enum class ActiveMethod { Rankine, Generated };
 
 // The coefficients a design uses for a soil of friction angle φ (already
 // factored where the safety format factors strength), with the wall
@@ -39,9 +42,13 @@ enum class ActiveMethod { Rankine };
 struct CoefficientChoice {
     ActiveMethod active = ActiveMethod::Rankine;
     PassiveMethod passive = PassiveMethod::Rankine;
-    double wallFrictionRatio = 0;   // δ/φ on the passive side, 0 to 1
+    double wallFrictionRatio = 0;     // δ/φ on the passive side, 0 to 1
+    double backfillSlope = 0;         // β in degrees, Generated only
+    double modificationFactor = 1;    // times the active earth pressure, Generated only
 };
 
+// The retained side's active coefficient. The excavation side, whose
+// ground is level, takes rankineActive.
 double activeCoefficient(const CoefficientChoice& choice, double phiDegrees);
 double passiveCoefficient(const CoefficientChoice& choice, double phiDegrees);
 

@@ -42,6 +42,7 @@ struct DesignLayer {
     double cohesion = 0;              // c′ of a drained layer, cu of an undrained one
     double frictionAngle = 0;         // φ′ in degrees; not used when undrained
     bool undrained = false;           // a clay taken short-term, φ = 0
+    double givenActiveCoefficient = 0;   // > 0: the retained side's Ka as given, without the cohesion term (Generated)
 };
 
 struct DesignProfile {
@@ -114,7 +115,10 @@ public:
 private:
     struct DesignStrength {
         double cohesion = 0;
-        double ka = 0, kp = 0;
+        double ka = 0, kp = 0;             // level ground, both sides
+        double retainedKa = 0;             // the retained side's active coefficient
+        double retainedRootKa = 0;         // √Ka of its cohesion term, 0 for a given coefficient
+        double modification = 1;           // times the retained side's active earth pressure
         bool undrained = false;
     };
     const DesignLayer& layerAbove(double z) const;
