@@ -14,6 +14,11 @@ max_moment_depth, max_shear, max_shear_depth, tieback1_force, ... (the
 names of truvex-run --sweep's table without their units, which are in
 table.attrs["units"]). Figures of a run that solved no case are NaN.
 
+as_openturns_function(project, inputs, outputs) gives the same analyses
+as an openturns.Function of the named parameters, for OpenTURNS's
+reliability and sensitivity algorithms; a sample is evaluated in batches
+on the executor, as a study's rows are.
+
 executor: None runs the analyses in this process; a
 concurrent.futures.Executor (ProcessPoolExecutor for local processes) or a
 dask.distributed.Client runs them in batches of rows, each batch opening
@@ -24,6 +29,7 @@ any batch is sent, so a table is the same whatever runs it.
 import itertools
 import math
 import os
+import re
 import tempfile
 
 import numpy as np
@@ -44,6 +50,7 @@ FIGURES = (
     "max_shear_depth",
 )
 TIEBACK_FORCE = "tieback{}_force"
+_TIEBACK_FORCE_NAME = re.compile(r"tieback[1-9][0-9]*_force")
 # The unit of each figure, by the key of Result.units.
 FIGURE_UNITS = {
     "head_deflection": "deflection",
@@ -106,6 +113,49 @@ def sample(project, distributions, n, method="lhs", seed=None, outputs=None, exe
     _check_names(text, names)
     rows = [tuple(float(value) for value in row) for row in drawn]
     return _study(text, names, rows, outputs, executor, batch_size)
+
+
+def as_openturns_function(project, inputs, outputs, executor=None, batch_size=None):
+    """`project` as an openturns.Function from the values of the
+    parameters `inputs` (names) to the figures `outputs` (names of a
+    study's figure columns; "closed" gives 1 or 0). A sample is evaluated
+    as a study's rows, in batches on `executor` (see the module's notes).
+
+    A run that does not complete has no figures to give: evaluating it
+    raises an error with the run's message and values, never NaN that an
+    estimate would count as a failure or success. An unknown input name or
+    output name raises at once.
+    """
+    import openturns as ot
+
+    names = list(inputs)
+    figure_names = list(outputs)
+    text = _project_text(project)
+    _check_names(text, names)
+    unknown = [name for name in figure_names if name not in FIGURES and not _TIEBACK_FORCE_NAME.fullmatch(name)]
+    if unknown or not figure_names:
+        raise ValueError(f"unknown outputs {unknown}; the figures are {list(FIGURES)} and tieback1_force, ...")
+
+    def evaluate_sample(sample):
+        rows = [tuple(float(value) for value in point) for point in np.asarray(sample, dtype=float)]
+        results = _evaluate(text, names, rows, executor, batch_size)
+        for row, figures in zip(rows, results):
+            if figures["status"] != "completed":
+                values = ", ".join(f"{name}={value:g}" for name, value in zip(names, row))
+                raise RunNotCompletedError(f"the run at {values} {figures['status']}: {figures['message']}")
+            missing = [name for name in figure_names if name not in figures]
+            if missing:
+                raise ValueError(f"the project gives no {missing}")
+        return [[float(figures[name]) for name in figure_names] for figures in results]
+
+    function = ot.PythonFunction(len(names), len(figure_names), func_sample=evaluate_sample)
+    function.setInputDescription(names)
+    function.setOutputDescription(figure_names)
+    return function
+
+
+class RunNotCompletedError(TruvexError):
+    """A run of an OpenTURNS evaluation stopped or failed."""
 
 
 def run_batch(text, names, rows):
