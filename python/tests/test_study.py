@@ -165,3 +165,89 @@ def test_dask_workers_give_the_tables_of_the_process_itself(tables_in_process):
     with distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True, dashboard_address=None) \
             as cluster, distributed.Client(cluster) as client:
         assert_same_tables(tables_on(client), tables_in_process)
+
+
+# The tieback wall as an OpenTURNS function of its prestress and stiffness:
+# the probability that its largest moment (negative on this wall) goes
+# beyond -MOMENT_LIMIT, about 0.1 for these distributions.
+OT_INPUTS = ["tieback1.prestress", "stiffness1.ei"]
+MOMENT_LIMIT = 1.6e6
+
+
+@pytest.fixture(scope="module")
+def ot():
+    return pytest.importorskip("openturns")
+
+
+def tieback_distribution(ot):
+    stiffness = ot.LogNormal()
+    stiffness.setParameter(ot.LogNormalMuSigmaOverMu()([2.28e10, 0.15, 0.0]))
+    return ot.ComposedDistribution([ot.Normal(60000.0, 6000.0), stiffness])
+
+
+def test_openturns_monte_carlo_estimate_agrees_with_the_studys(ot):
+    """OpenTURNS's own Monte Carlo of the event holds, within its 99 %
+    confidence interval, the share of a study's Monte Carlo rows beyond
+    the limit; and the function gives the study's moments at the study's
+    values."""
+    distribution = tieback_distribution(ot)
+    n = 400
+    table = truvex.study.sample(example(TIEBACK_WALL), dict(zip(OT_INPUTS, distribution.getDistributionCollection())),
+                                n, method="mc", seed=17, outputs=["max_moment"])
+    assert (table["status"] == "completed").all()
+    function = truvex.study.as_openturns_function(example(TIEBACK_WALL), OT_INPUTS, ["max_moment"])
+    assert list(function.getInputDescription()) == OT_INPUTS
+    assert list(function.getOutputDescription()) == ["max_moment"]
+    moments = np.asarray(function(ot.Sample(table[OT_INPUTS].to_numpy())))[:, 0]
+    np.testing.assert_array_equal(moments, table["max_moment"])
+    study_estimate = (table["max_moment"] < -MOMENT_LIMIT).mean()
+
+    ot.RandomGenerator.SetSeed(5)
+    event = ot.ThresholdEvent(ot.CompositeRandomVector(function, ot.RandomVector(distribution)),
+                              ot.Less(), -MOMENT_LIMIT)
+    algorithm = ot.ProbabilitySimulationAlgorithm(event, ot.MonteCarloExperiment())
+    algorithm.setBlockSize(100)
+    algorithm.setMaximumOuterSampling(n // 100)
+    algorithm.setMaximumCoefficientOfVariation(0.0)
+    algorithm.run()
+    result = algorithm.getResult()
+    assert result.getOuterSampling() * result.getBlockSize() == n
+    estimate, half = result.getProbabilityEstimate(), result.getConfidenceLength(0.99) / 2
+    assert 0.03 < estimate < 0.3
+    assert abs(study_estimate - estimate) <= half, (study_estimate, estimate, half)
+
+
+def test_openturns_function_gives_the_same_values_on_local_processes(ot):
+    ot.RandomGenerator.SetSeed(3)
+    points = tieback_distribution(ot).getSample(20)
+    in_process = truvex.study.as_openturns_function(example(TIEBACK_WALL), OT_INPUTS,
+                                                    ["max_moment", "closed", "tieback1_force"])(points)
+    with ProcessPoolExecutor(2) as executor:
+        on_processes = truvex.study.as_openturns_function(
+            truvex.Project.open(example(TIEBACK_WALL)), OT_INPUTS, ["max_moment", "closed", "tieback1_force"],
+            executor=executor, batch_size=3)(points)
+    np.testing.assert_array_equal(np.asarray(on_processes), np.asarray(in_process))
+    assert set(np.asarray(in_process)[:, 1]) <= {0.0, 1.0}
+    # One point evaluated alone is the same as in the sample.
+    one = truvex.study.as_openturns_function(example(TIEBACK_WALL), OT_INPUTS, ["max_moment"])(points[7])
+    assert one[0] == in_process[7, 0]
+
+
+@pytest.mark.parametrize("phi, message", [
+    (0.0, "the run at layer1.phi=0 stopped: ERROR -- SOIL LAYER 1: THE FRICTION ANGLE OF A SAND MUST BE GREATER"),
+    (95.0, "the run at layer1.phi=95 failed: layer1.phi: 95 deg is beyond its limit"),
+], ids=["stopped", "refused"])
+def test_a_run_that_does_not_complete_raises_with_its_message_not_nan(ot, phi, message):
+    function = truvex.study.as_openturns_function(example(SAND_CANTILEVER), ["layer1.phi"], ["max_moment"])
+    with pytest.raises(RuntimeError, match=message):
+        function(ot.Sample([[30.0], [phi], [32.0]]))
+
+
+def test_openturns_function_refuses_unknown_names_at_once(ot):
+    with pytest.raises(truvex.ParameterError, match='"depth"'):
+        truvex.study.as_openturns_function(example(SAND_CANTILEVER), ["depth"], ["max_moment"])
+    with pytest.raises(ValueError, match=r"unknown outputs \['max_momentum'\]"):
+        truvex.study.as_openturns_function(example(SAND_CANTILEVER), ["layer1.phi"], ["max_momentum"])
+    function = truvex.study.as_openturns_function(example(SAND_CANTILEVER), ["layer1.phi"], ["tieback1_force"])
+    with pytest.raises(RuntimeError, match=r"the project gives no \['tieback1_force'\]"):
+        function(ot.Sample([[30.0]]))
