@@ -19,7 +19,11 @@ outputs = tieback_wall.maximum_moment()(inputs)
 sensitivity = ot.SaltelliSensitivityAlgorithm(inputs, outputs, base)
 first = sensitivity.getFirstOrderIndices()
 total = sensitivity.getTotalOrderIndices()
+# The estimates scatter: their 95 % intervals (by bootstrap) say how far.
+first_interval = sensitivity.getFirstOrderIndicesInterval()
+total_interval = sensitivity.getTotalOrderIndicesInterval()
 print(f"{inputs.getSize()} runs")
-print(f"{'input':20} {'first order':>12} {'total':>8}")
-for name, s1, st in zip(tieback_wall.INPUTS, first, total):
-    print(f"{name:20} {s1:12.3f} {st:8.3f}")
+print(f"{'input':20} {'first order':>24} {'total':>24}")
+for j, name in enumerate(tieback_wall.INPUTS):
+    print(f"{name:20} {first[j]:6.3f} ({first_interval.getLowerBound()[j]:6.3f} to {first_interval.getUpperBound()[j]:5.3f})"
+          f" {total[j]:6.3f} ({total_interval.getLowerBound()[j]:6.3f} to {total_interval.getUpperBound()[j]:5.3f})")
