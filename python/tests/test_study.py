@@ -246,6 +246,8 @@ def test_a_run_that_does_not_complete_raises_with_its_message_not_nan(ot, phi, m
 def test_openturns_function_refuses_unknown_names_at_once(ot):
     with pytest.raises(truvex.ParameterError, match='"depth"'):
         truvex.study.as_openturns_function(example(SAND_CANTILEVER), ["depth"], ["max_moment"])
+    with pytest.raises(ValueError, match="outputs: name at least one figure"):
+        truvex.study.as_openturns_function(example(SAND_CANTILEVER), ["layer1.phi"], [])
     with pytest.raises(ValueError, match=r"unknown outputs \['max_momentum'\]"):
         truvex.study.as_openturns_function(example(SAND_CANTILEVER), ["layer1.phi"], ["max_momentum"])
     function = truvex.study.as_openturns_function(example(SAND_CANTILEVER), ["layer1.phi"], ["tieback1_force"])

@@ -122,9 +122,10 @@ def as_openturns_function(project, inputs, outputs, executor=None, batch_size=No
     as a study's rows, in batches on `executor` (see the module's notes).
 
     A run that does not complete has no figures to give: evaluating it
-    raises an error with the run's message and values, never NaN that an
-    estimate would count as a failure or success. An unknown input name or
-    output name raises at once.
+    raises RunNotCompletedError with the run's values and message (which
+    OpenTURNS passes on as a RuntimeError carrying that text), never NaN
+    that an estimate would count as a failure or success. An unknown input
+    name or output name raises at once.
     """
     import openturns as ot
 
@@ -132,8 +133,10 @@ def as_openturns_function(project, inputs, outputs, executor=None, batch_size=No
     figure_names = list(outputs)
     text = _project_text(project)
     _check_names(text, names)
+    if not figure_names:
+        raise ValueError("outputs: name at least one figure")
     unknown = [name for name in figure_names if name not in FIGURES and not _TIEBACK_FORCE_NAME.fullmatch(name)]
-    if unknown or not figure_names:
+    if unknown:
         raise ValueError(f"unknown outputs {unknown}; the figures are {list(FIGURES)} and tieback1_force, ...")
 
     def evaluate_sample(sample):
