@@ -107,6 +107,7 @@ void EvaluateResults(const TProjectState& s, TCommandStates& states)
     Enable(states, Command::GraphDMS, results && s.DeflectionDrawable && s.MomentDrawable && s.ShearDrawable);
     Enable(states, Command::GraphPressureCombined, results);
     Enable(states, Command::ExportPlots, results);
+    Enable(states, Command::DesignCheck, results);
 
     for (Command item : {Command::Show3DMenu, Command::ToolPanning, Command::ToolZoomWindow, Command::ToolZooming,
                          Command::ToolRotating, Command::ToolZoomIn, Command::ToolZoomOut, Command::ToolRestartView,

@@ -16,7 +16,7 @@ enum class Command {
     DataSoilLayers, DataSoilLayersMenu, DataSoilShortTerm, DataSoilLongTerm,
     DataDistPressure, DataDistPressureMenu, DataDistShortTerm, DataDistLongTerm,
     DataSurcharge, DataConcentratedLoads, DataTiebacks, DataRestraints, DataPYModification, DataExternalPY,
-    DataSprings, DataMomentEI,
+    DataSprings, DataMomentEI, DataDesignSettings,
     // Options
     UnitsEnglish, UnitsSI, UnitsOther,
     EarthPressureUser, EarthPressureTriangular, EarthPressureTrapezoidal,
@@ -27,7 +27,7 @@ enum class Command {
     // Stage Construction (the stage items double as the tool bar's stage buttons)
     StageMenu, Stage1, Stage2, Stage3, Stage4, Stage5, StageUpdate, StageCopyPrevious,
     // Computation
-    RunAnalysis, EditInput, EditRunNotes, EditOutput, ViewWallGeometry, View3D,
+    RunAnalysis, DesignCheck, EditInput, EditRunNotes, EditOutput, ViewWallGeometry, View3D,
     // Graphics (the single graphs double as the tool bar's graph buttons)
     GraphPY, GraphDeflection, GraphMoment, GraphShear, GraphReaction, GraphDMS, GraphPressure,
     GraphPressureCombined, ExportPlots,

@@ -155,6 +155,7 @@ void TMainForm::Execute(Command command)
     case C::DataExternalPY: ShowTableWindow("PYCurves2"); break;
     case C::DataSprings: ShowModelDialog(command); break;
     case C::DataMomentEI: ShowTableWindow("MEICurves2"); break;
+    case C::DataDesignSettings: ShowDesignSettings(); break;
 
     case C::StagedConstruction: ShowStagedConstructionDialog(true); break;
     case C::ToolStageOption: ShowStagedConstructionDialog(false); break;
@@ -163,6 +164,7 @@ void TMainForm::Execute(Command command)
     case C::StageCopyPrevious: project.CopyPreviousStage(); break;
 
     case C::RunAnalysis: RunAnalysis(); break;
+    case C::DesignCheck: ShowDesignCheck(); break;
     case C::EditInput: OpenInEditor(project.FileName); break;
     case C::EditRunNotes: OpenInEditor(SiblingFile(project.FileName, RunNotesExtension)); break;
     case C::EditOutput:

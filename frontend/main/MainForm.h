@@ -10,6 +10,7 @@
 #include "MainMenus.h"
 #include "run/AnalysisRun.h"
 #include "session/ProjectSession.h"
+#include "truvex/design/section_library.h"
 #include "widgets/ChildPlacement.h"
 #include "widgets/InfoBox.h"
 
@@ -46,6 +47,9 @@ public:
     TMainMenus& Menus() const { return *menus_; }
     QMdiArea& MdiArea() const { return *mdiArea_; }
     const TProgramSettings& Settings() const { return settings_; }
+    // The sections the picker offers and the design checks: the built-in
+    // library with the user's own added.
+    const design::SectionLibrary& Sections() const { return sections_; }
     QString StatusText() const;
     // Where information boxes go (tests capture them instead of blocking).
     void SetInformationHandler(InformationHandler handler) { showInformation_ = std::move(handler); }
@@ -117,6 +121,10 @@ private:
     // "Export Plots To Excel": the chosen graphs to a workbook, then offered
     // to the desktop's default application.
     void ExportPlots();
+    // The design (MainDesign.cpp): the settings dialog and the design check
+    // window.
+    void ShowDesignSettings();
+    void ShowDesignCheck();
 
     InformationHandler showInformation_ = truvex::ShowInformation;
     std::unique_ptr<QSettings> store_;
@@ -133,6 +141,7 @@ private:
     QPointer<QMdiSubWindow> deformedShape_;
     QList<QAction*> show3DItems_;  // the elements, then Deformed Shape
     std::map<Command, QPointer<QMdiSubWindow>> modelDialogs_;
+    design::SectionLibrary sections_ = design::SectionLibrary::builtIn();
     // The session calls back into the window while it is made: every member
     // it reaches comes before it.
     ProjectSession session_;

@@ -20,6 +20,8 @@ void ProjectSession::New()
 {
     project_.emplace(*tables_, events_);
     project_->New();
+    designSettings_ = design::parseDesignSettings("");
+    hasDesignFile_ = false;
 }
 
 void ProjectSession::Open(const std::string& fileName, FileLayout layout)
@@ -28,6 +30,15 @@ void ProjectSession::Open(const std::string& fileName, FileLayout layout)
     const std::string name = fileName;
     project_.emplace(*tables_, events_);
     project_->Open(name, layout);
+    designSettings_ = design::parseDesignSettings("");
+    hasDesignFile_ = false;
+}
+
+void ProjectSession::SetDesignSettings(const design::DesignSettings& settings)
+{
+    designSettings_ = settings;
+    hasDesignFile_ = true;
+    project_->Modified = true;
 }
 
 void ProjectSession::ReadResults(const std::string& plotFileName)

@@ -8,6 +8,7 @@
 #include "entry/InputTables.h"
 #include "project/ProgramData.h"
 #include "results/PltData.h"
+#include "truvex/design/design_settings.h"
 
 #include <memory>
 #include <optional>
@@ -31,6 +32,17 @@ public:
     TResultGraphs& Graphs() { return graphs_; }
     const TResultGraphs& Graphs() const { return graphs_; }
 
+    // How the project's wall is designed: the settings of its design file
+    // (beside the project file) when it has one, else the defaults, every
+    // setting assumed.
+    const design::DesignSettings& DesignSettings() const { return designSettings_; }
+    // The user's settings: the project counts as modified, and its next save
+    // writes the design file.
+    void SetDesignSettings(const design::DesignSettings& settings);
+    // Whether a save writes the design file: the project was opened with
+    // one, or its settings were set since.
+    bool HasDesignFile() const { return hasDesignFile_; }
+
     // The window layer's callbacks, for this project and its replacements.
     void SetEvents(TProjectEvents events);
 
@@ -53,6 +65,8 @@ private:
     TProjectEvents events_;
     std::optional<TProgramData> project_;
     TResultGraphs graphs_;
+    design::DesignSettings designSettings_;
+    bool hasDesignFile_ = false;
 };
 
 }  // namespace truvex
