@@ -5,6 +5,7 @@
 #include "project/WordRead.h"
 #include "run/AnalysisRun.h"
 #include "session/ProjectSession.h"
+#include "truvex/design/design_settings.h"
 
 #include <filesystem>
 
@@ -100,6 +101,7 @@ void TFileCommands::OpenFile(const std::string& name, FileLayout layout, Announc
     // A reading error leaves the project with what was read; the file still
     // counts as read.
     ShowReadingError([&] { session_.Open(fileName, layout); });
+    ShowReadingError([&] { session_.ReadDesignFile(); });
     ReadResultsBeside();
     if (announce == Announce::Yes) {
         Remember(fileName);
@@ -123,6 +125,9 @@ bool TFileCommands::Save()
     TProgramData& project = session_.Project();
     if (NeedsSaveAs(project.FileName))
         return SaveAs();
+    // The design file goes first: when it cannot be written nothing was
+    // saved, and the project stays modified.
+    session_.WriteDesignFile(project.FileName);
     project.SaveProject();
     return true;
 }
@@ -137,6 +142,7 @@ bool TFileCommands::SaveAs()
     const std::string oldFileName = project.FileName;
     const std::string oldStageFileName = project.StageFileName;
     try {
+        session_.WriteDesignFile(fileName);
         project.SaveProjectAs(fileName);
     } catch (const EInOutError&) {
         // Nothing was saved under the new name: the project keeps its own.
@@ -144,10 +150,22 @@ bool TFileCommands::SaveAs()
         project.StageFileName = oldStageFileName;
         throw;
     }
+    ForgetOtherDesignFile(fileName, oldFileName);
     Remember(fileName);
     dialogs_.CloseChildWindows();
     dialogs_.ProjectChanged();
     return true;
+}
+
+void TFileCommands::ForgetOtherDesignFile(const std::string& fileName, const std::string& oldFileName)
+{
+    // A project saved over another one takes its place: the other's design
+    // settings would otherwise be read as this project's the next time.
+    const std::filesystem::path designFile = design::designFileFor(fileName);
+    if (session_.HasDesignFile() || designFile == design::designFileFor(oldFileName))
+        return;
+    std::error_code ignored;
+    std::filesystem::remove(designFile, ignored);
 }
 
 void TFileCommands::Remember(const std::string& fileName)

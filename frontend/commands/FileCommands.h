@@ -71,6 +71,9 @@ private:
     // Runs a reading step; its input/output error is shown and reading goes on.
     void ShowReadingError(const std::function<void()>& read);
     void Remember(const std::string& fileName);
+    // After a Save As of a project without a design file: the design file
+    // left beside the file it replaced is removed.
+    void ForgetOtherDesignFile(const std::string& fileName, const std::string& oldFileName);
 
     ProjectSession& session_;
     TProgramSettings& settings_;

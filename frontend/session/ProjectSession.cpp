@@ -1,6 +1,11 @@
 #include "ProjectSession.h"
 
+#include "project/TextFile.h"
+#include "project/WordRead.h"
 #include "results/PlotReader.h"
+
+#include <filesystem>
+#include <stdexcept>
 
 namespace truvex {
 
@@ -32,6 +37,28 @@ void ProjectSession::Open(const std::string& fileName, FileLayout layout)
     project_->Open(name, layout);
     designSettings_ = design::parseDesignSettings("");
     hasDesignFile_ = false;
+}
+
+void ProjectSession::ReadDesignFile()
+{
+    designSettings_ = design::parseDesignSettings("");
+    hasDesignFile_ = false;
+    const std::filesystem::path projectFile = project_->FileName;
+    std::error_code error;
+    if (!std::filesystem::exists(design::designFileFor(projectFile), error))
+        return;
+    try {
+        designSettings_ = design::readDesignSettings(projectFile);
+        hasDesignFile_ = true;
+    } catch (const std::runtime_error& problem) {
+        throw EInOutError(std::string(problem.what()) + "\nThe default design settings are used.");
+    }
+}
+
+void ProjectSession::WriteDesignFile(const std::string& projectFile) const
+{
+    if (hasDesignFile_)
+        WriteTextFile(design::designFileFor(projectFile).string(), design::designSettingsText(designSettings_));
 }
 
 void ProjectSession::SetDesignSettings(const design::DesignSettings& settings)

@@ -52,8 +52,19 @@ public:
     // File Open: frees the project and reads its replacement from the file.
     // A reading error raises EInOutError with the reader's message; the
     // project is still usable then, with what was read and at least the
-    // minimum rows in every table.
+    // minimum rows in every table. The design settings are the defaults
+    // until ReadDesignFile.
     void Open(const std::string& fileName, FileLayout layout);
+    // Reads the design file beside the project file. No file: the defaults.
+    // A file that cannot be read or holds a bad setting leaves the defaults
+    // and raises EInOutError naming the file; the file is not counted as the
+    // project's, so a save leaves it as it is until settings are set.
+    // Either way the project is not marked modified.
+    void ReadDesignFile();
+    // Writes the design file beside `projectFile` when the project has one
+    // (HasDesignFile), whole or not at all; a failed write raises
+    // EInOutError as a failed project save does.
+    void WriteDesignFile(const std::string& projectFile) const;
 
     // Reads the plot-data file of a run into Graphs() and the project's
     // result arrays. Raises EInOutError with the message shown to the user
