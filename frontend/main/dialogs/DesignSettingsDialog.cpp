@@ -87,10 +87,11 @@ TDlgDesignSettings::TDlgDesignSettings(const design::DesignSettings& settings, i
             sectionNote_ = new QLabel(QString::fromStdString(DesignSectionText(settings, unitSystem)) +
                                           "\nChoose them with \"Section...\" in Wall Properties.",
                                       box);
-            sectionNote_->setEnabled(false);
             form->insertRow(0, sectionNote_);
         }
         for (const std::string& name : group.fields) {
+            if (name == "user_passive_factor")
+                form->addRow(new QLabel("User-defined factors:", box));
             const DesignNumberField& number = NumberField(name);
             auto* field = new TDataEdit(box);
             field->OnInformation = showInformation_;

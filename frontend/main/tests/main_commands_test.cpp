@@ -493,6 +493,79 @@ private slots:
         QCOMPARE(Content(wall), Content(Example("basement-three-stages-si.tx5d")));
     }
 
+    // ---- The design file beside the project ---------------------------
+
+    void aDesignFileThatCannotBeWrittenSavesNothing()
+    {
+        FileFixture f;
+        const std::string wall = CopyExample(f.dir, "anchored-sheet-pile-sand-over-silt-si.tx5d", "wall.tx5d");
+        CopyExample(f.dir, "anchored-sheet-pile-sand-over-silt-si.tx5design", "wall.tx5design");
+        f.files.OpenDropped(wall);
+        QCOMPARE(f.session.DesignSettings().section, std::string("AZ 26"));
+        design::DesignSettings changed = f.session.DesignSettings();
+        changed.stages = design::StagesChecked::Every;
+        f.session.SetDesignSettings(changed);
+        QVERIFY(f.session.Project().IsModified());
+        {
+            const FileSizeLimit full(64);
+            QVERIFY_THROWS_EXCEPTION(EInOutError, f.files.Save());
+        }
+        QCOMPARE(Content(f.Path("wall.tx5design")), Content(Example("anchored-sheet-pile-sand-over-silt-si.tx5design")));
+        QCOMPARE(Content(wall), Content(Example("anchored-sheet-pile-sand-over-silt-si.tx5d")));
+        QVERIFY(f.session.Project().IsModified());
+
+        // Save As where a folder takes the design file's name: neither file
+        // is written and the project keeps its name.
+        std::filesystem::create_directory(f.Path("new.tx5design"));
+        f.dialogs.saveChoice = f.Path("new.tx5d");
+        QVERIFY_THROWS_EXCEPTION(EInOutError, f.files.SaveAs());
+        QVERIFY(!FileExists(f.Path("new.tx5d")));
+        QCOMPARE(f.session.Project().FileName, wall);
+        QCOMPARE(f.settings.RecentFiles.Entry(0), wall);
+
+        QVERIFY(f.files.Save());
+        QCOMPARE(design::readDesignSettings(wall).stages, design::StagesChecked::Every);
+    }
+
+    void saveAsOverAnotherProjectTakesItsPlaceWhole()
+    {
+        // A project without a design file saved over one with a design file:
+        // the other project's settings do not become this one's.
+        FileFixture f;
+        const std::string other = CopyExample(f.dir, "anchored-sheet-pile-sand-over-silt-si.tx5d", "other.tx5d");
+        CopyExample(f.dir, "anchored-sheet-pile-sand-over-silt-si.tx5design", "other.tx5design");
+        const std::string wall = CopyExample(f.dir, "cantilever-sheet-pile-si.tx5d", "wall.tx5d");
+        f.files.OpenDropped(wall);
+        QVERIFY(!f.session.HasDesignFile());
+        f.dialogs.saveChoice = other;
+        QVERIFY(f.files.SaveAs());
+        QVERIFY(!FileExists(f.Path("other.tx5design")));
+        f.files.OpenDropped(other);
+        QVERIFY(!f.session.HasDesignFile());
+        QVERIFY(f.session.DesignSettings().section.empty());
+    }
+
+    void aStagedProjectHasOneDesignFile()
+    {
+        FileFixture f;
+        const std::string wall = CopyExample(f.dir, "basement-three-stages-si.tx5d", "basement.tx5d");
+        f.files.OpenAtStart(wall);
+        f.session.Project().SwitchStage(2);
+        design::DesignSettings changed = f.session.DesignSettings();
+        changed.deflectionRatio = 200;
+        f.session.SetDesignSettings(changed);
+        QVERIFY(f.files.Save());
+        QStringList designFiles = QDir(f.dir.path()).entryList({"*.tx5design"}, QDir::Files);
+        QCOMPARE(designFiles, QStringList{"basement.tx5design"});
+
+        f.files.New();
+        QVERIFY(!f.session.HasDesignFile());
+        QCOMPARE(f.session.DesignSettings().deflectionRatio, 150.0);
+        f.files.OpenAtStart(wall);
+        QCOMPARE(f.session.DesignSettings().deflectionRatio, 200.0);
+        QVERIFY(!f.session.Project().IsModified());
+    }
+
 private:
     QTemporaryDir configDir;
     QString startDir = QDir::currentPath();

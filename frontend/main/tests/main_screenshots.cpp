@@ -14,12 +14,14 @@
 //   deformed-shape-dialog.png, view3d-deformed.png, view3d-rotated.png,
 //   its graph windows again (graph-py.png among them); then every Data dialog and table window (data-*.png, with
 //   wall-configuration.png, soil-layers.png with a layer's parameters and
-//   py-curve.png with a curve's chart).
+//   py-curve.png with a curve's chart), and design-settings.png, the Design
+//   Settings dialog with the example's design file.
 // Each picture is the part of the screen that the main window and the
 // windows above it cover.
 #include "graphs/PlotForm.h"
 #include "graphs/SaveAttb.h"
 #include "main/MainForm.h"
+#include "truvex/design/design_settings.h"
 #include "main/windows/DeformedShapeDialog.h"
 #include "main/windows/TableForm.h"
 #include "main/windows/View3DWindow.h"
@@ -385,7 +387,8 @@ bool SaveDataWindows(TMainForm& window)
 bool SaveAnchored(TMainForm& window)
 {
     // The staged basement has no p-y curves: its graph comes from here.
-    return RunAnalysis(window) && SaveModelViews(window) && SaveGraphs(window) && SaveDataWindows(window);
+    return RunAnalysis(window) && SaveModelViews(window) && SaveGraphs(window) && SaveDataWindows(window) &&
+           SaveModal([&window] { window.Action(Command::DataDesignSettings)->trigger(); }, "design-settings.png");
 }
 
 // Opens a copy of the example in a main window of its own and takes its
@@ -398,6 +401,12 @@ bool Pictures(const QDir& examples, const char* example, const std::function<boo
         std::fprintf(stderr, "Cannot copy %s\n", example);
         return false;
     }
+    // The design settings go with the project.
+    const auto designFile = [](const QString& file) {
+        return QString::fromStdString(truvex::design::designFileFor(file.toStdString()).string());
+    };
+    if (QFile::exists(designFile(examples.filePath(example))))
+        QFile::copy(designFile(examples.filePath(example)), designFile(project));
     TMainForm window(std::make_unique<QSettings>(work.filePath("settings.ini"), QSettings::IniFormat));
     window.show();
     window.Start({"truvex", project});
