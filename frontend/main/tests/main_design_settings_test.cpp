@@ -466,7 +466,7 @@ private slots:
         QVERIFY(!fs::exists(f.DesignFile()));
     }
 
-    void anEntryThatIsRefusedKeepsTheDialogOpen()
+    void anEntryThatIsRefusedKeepsTheDialogOpenAndARunSavesTheFile()
     {
         DesignFixture f(Cantilever);
         int refusals = 0;
@@ -485,6 +485,12 @@ private slots:
         QCOMPARE(f.Settings().deflectionLimit, design::DeflectionLimit::Absolute);
         QCOMPARE(f.Settings().deflectionLength, 0.05);
         QVERIFY(f.Project().IsModified());
+
+        // A run saves the project first, its design file with it.
+        BackToWindow(f.window);
+        ClickToolButton(f.window, Command::RunAnalysis);
+        QVERIFY(!f.Project().IsModified());
+        QCOMPARE(Parsed(Content(f.DesignFile())).deflectionLength, 0.05);
     }
 
     void aBadDesignFileGivesItsMessageAndTheDefaults()
