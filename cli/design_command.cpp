@@ -72,24 +72,18 @@ DesignedFile designFile(const std::filesystem::path& projectFile, const design::
     // The settings first: a bad design file is the user's to mend, and
     // nothing is analysed for it.
     const design::DesignSettings settings = design::readDesignSettings(projectFile);
-    const Analysis analysis = analyseProject(text);
-    const design::WallDesign wall = design::designWall(text, settings, library, analysis.summary);
+    const design::AnalysedDesign analysed = design::analyseAndDesign(text, settings, library);
+    const design::WallDesign& wall = analysed.wall;
     designed.report.emplace(wall, text,
                             design::ReportContext{projectFile.filename().string(), kVersionText, dateText});
     designed.reportFile = designReportFor(projectFile, command.format);
-    designed.verdict = wall.passes() ? "the wall passes" : "the wall does not pass";
-    if (wall.passes() && !wall.notChecked.empty()) {
-        designed.verdict += " the checks made (not checked: ";
-        for (std::size_t i = 0; i < wall.notChecked.size(); ++i)
-            designed.verdict += (i ? "; " : "") + wall.notChecked[i];
-        designed.verdict += ")";
-    }
+    designed.verdict = design::verdictLine(wall);
     designed.warnings = wall.warnings.size();
     if (command.json) {
         const std::filesystem::path jsonFile = jsonFileFor(projectFile);
         WriteFileAtomically(jsonFile, TExistingFile::Replace,
-                            resultsWithDesignJson(projectFile, analysis.summary, wall));
-        designed.jsonLine = projectFile.string() + ": " + summaryText(analysis.summary) + "; JSON " + jsonFile.string();
+                            resultsWithDesignJson(projectFile, analysed.analysis, wall));
+        designed.jsonLine = projectFile.string() + ": " + summaryText(analysed.analysis) + "; JSON " + jsonFile.string();
     }
     designed.failure.ok = true;
     return designed;

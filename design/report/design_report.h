@@ -52,6 +52,16 @@ private:
     std::string title_;
 };
 
+// A case as the report names it: "Case 2, long term: its title", "Stage 3".
+std::string caseName(ProjectCase::Kind kind, int number, const std::string& title);
+std::string caseName(CaseResults::Kind kind, int number, const std::string& title);
+
+// The factors of a safety format that differ from no factor, in words.
+std::string factorsText(const SafetyFactors& factors);
+
+// "Rankine", "Coulomb", "lower bound (Lancellotta 2002)".
+const char* passiveMethodName(PassiveMethod method);
+
 // Text for HTML: &, <, >, " and ' as entities.
 std::string htmlEscaped(const std::string& text);
 
