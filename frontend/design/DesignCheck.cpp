@@ -57,7 +57,8 @@ TEmbedmentRow embedmentRow(const CaseEmbedment& e, const WallDesign& d)
     const bool found = required.status == DesignStatus::Found;
     const std::string missing = "— (no embedment found)";
     TEmbedmentRow row;
-    row.Case = design::caseName(e.kind, e.number, e.title);
+    row.Case = design::caseName(e.kind, e.number, "");
+    row.Title = design::caseName(e.kind, e.number, e.title);
     row.Method = methodText(e);
     row.Theoretical = found ? value(required.theoreticalEmbedment)
                             : "— (" + (required.message.empty() ? std::string("not designed") : required.message) + ")";
@@ -66,7 +67,7 @@ TEmbedmentRow embedmentRow(const CaseEmbedment& e, const WallDesign& d)
     const design::SafetyResult& provided = designed.provided;
     if (provided.status == DesignStatus::Found) {
         const bool atLeast = provided.factor >= design::kHighestFactor * (1 - 1e-9);
-        row.Safety = provided.factorName + (atLeast ? " at least " : " = ") + value(provided.factor) + " (" +
+        row.Safety = (atLeast ? "at least " : "") + value(provided.factor) + " (" +
                      value(d.settings.safety.governingFactor()) + " asked for)";
     } else {
         row.Safety = provided.message.empty() || provided.message == required.message ? missing
@@ -140,8 +141,8 @@ void addChecks(std::vector<TCheckRow>& rows, const CaseChecks& c, const WallDesi
 
 std::string designUnitsText(const design::DesignUnitNames& u)
 {
-    return "Per unit length of wall: embedments and depths in " + u.length + ", anchor forces in " + u.lineForce +
-           ", moments in " + u.lineMoment + "; embedments below the excavation level.";
+    return "Per unit length of wall, embedments below the excavation level: lengths in " + u.length +
+           ", anchor forces in " + u.lineForce + ", moments in " + u.lineMoment + ".";
 }
 
 }  // namespace
@@ -152,18 +153,18 @@ TDesignCheck DesignCheckOf(const WallDesign& d)
     TDesignCheck check;
     check.State = d.passes() ? TCheckVerdict::Pass : TCheckVerdict::Fail;
     check.Verdict = capitalised(design::verdictLine(d)) + ".";
-    check.Basis = "Safety format: " + d.settings.safety.name() + "; factors: " + design::factorsText(d.settings.safety.factors) +
-                  "; passive coefficient: " + design::passiveMethodName(d.settings.passiveMethod) +
-                  ", δ/φ = " + design::reportNumber(d.settings.wallFrictionRatio) + ".";
+    check.Basis = "Safety format: " + d.settings.safety.name() + "; factors: " +
+                  design::factorsText(d.settings.safety.factors) + "; factor of safety shown: " +
+                  d.settings.safety.governingFactorName() + "; passive coefficient: " +
+                  design::passiveMethodName(d.settings.passiveMethod) + ", δ/φ = " +
+                  design::reportNumber(d.settings.wallFrictionRatio) + ".";
     check.EmbedmentUnits = designUnitsText(u);
-    check.CheckUnits = "The analysis' largest values of every case, per wall unit Wa; tieback forces per tieback.";
+    check.CheckUnits = "The analysis' largest values of each case per wall unit Wa; tieback forces per tieback.";
     for (const CaseEmbedment& e : d.embedments)
         check.Embedments.push_back(embedmentRow(e, d));
     for (const CaseChecks& c : d.checks)
         addChecks(check.Checks, c, d, u);
     check.Warnings = d.warnings;
-    for (const std::string& missing : d.notChecked)
-        check.Warnings.push_back("Not checked: " + missing + ".");
     check.AnalysisMessage = d.analysisMessage;
     return check;
 }
@@ -258,6 +259,7 @@ void FillMomentGraph(TGraphPlot& graph, const WallDesign& d)
             smallest.Points.push_back({p.momentMin, toDesign.toLength(p.depth)});
     }
     if (d.momentResistance > 0 && std::isfinite(d.momentResistance)) {
+        graph.GraphTitle += " against ±M_Rd = " + design::reportNumber(d.momentResistance);
         const double top = toDesign.toLength(d.envelope.front().depth);
         const double toe = toDesign.toLength(d.envelope.back().depth);
         for (const double sign : {1.0, -1.0}) {

@@ -18,12 +18,13 @@ enum class TCheckVerdict { Pass, Fail, NotChecked };
 
 // One designed case of the embedment table.
 struct TEmbedmentRow {
-    std::string Case;
+    std::string Case;            // "Case 1", "Stage 3"
+    std::string Title;           // with the case's title
     std::string Method;
     std::string Theoretical;     // embedments below the excavation level
     std::string Design;
     std::string Provided;
-    std::string Safety;          // the provided embedment's factor of safety
+    std::string Safety;          // the provided embedment's governing factor of safety, and the one asked for
     std::string AnchorForces;    // per unit length, top level first
     std::string MaximumMoment;
     std::string Verdict;
@@ -51,7 +52,7 @@ struct TDesignCheck {
     std::string CheckUnits;
     std::vector<TEmbedmentRow> Embedments;
     std::vector<TCheckRow> Checks;
-    std::vector<std::string> Warnings;   // the design's warnings, then what was not checked
+    std::vector<std::string> Warnings;   // the design's (what was not checked is in the verdict)
     std::string AnalysisMessage;
 };
 

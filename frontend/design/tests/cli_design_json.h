@@ -1,14 +1,14 @@
 // The command line's design of an example, to hold the desktop program's
 // design check against: truvex-run --design --json run on a copy of the
 // example, and the cells of the check's tables compared with its JSON,
-// each number to the digits the cell shows.
+// each number to the digits the cell shows. The comparisons list what
+// differs, for any test framework to report.
 #pragma once
 
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -22,6 +22,7 @@
 namespace truvex::test {
 
 using Table = std::vector<std::vector<std::string>>;
+using Mismatches = std::vector<std::string>;
 
 // Copies the example (with its design file, when it has one) into `folder`;
 // the copy's path.
@@ -37,22 +38,17 @@ inline std::filesystem::path CopyExample(const std::filesystem::path& examples, 
     return project;
 }
 
-// The "design" object of `truvex-run --design --json project` (the report
-// written beside it as HTML); null when the run failed.
+// The "design" object of `truvex-run --design --json project` (the HTML
+// report written beside the project); null when the run gave none.
 inline nlohmann::json CliDesign(const std::string& truvexRun, const std::filesystem::path& project)
 {
     QProcess run;
-    run.start(QString::fromStdString(truvexRun),
-              {"--design", "--json", QString::fromStdString(project.string())});
-    if (!run.waitForFinished(120000) || run.exitStatus() != QProcess::NormalExit) {
-        ADD_FAILURE() << "truvex-run did not finish";
+    run.start(QString::fromStdString(truvexRun), {"--design", "--json", QString::fromStdString(project.string())});
+    if (!run.waitForFinished(120000) || run.exitStatus() != QProcess::NormalExit)
         return nullptr;
-    }
     std::ifstream in(std::filesystem::path(project).replace_extension(".json"));
-    if (!in) {
-        ADD_FAILURE() << "no JSON: " << run.readAllStandardOutput().toStdString();
+    if (!in)
         return nullptr;
-    }
     return nlohmann::json::parse(in)["design"];
 }
 
@@ -89,23 +85,30 @@ inline std::optional<double> ShownNumber(const std::string& text)
     return number;
 }
 
-// The cell shows `value` to its digits: four significant ones, or two
-// decimals for a utilisation. A value JSON has no number for is a "—".
-inline testing::AssertionResult Shows(const std::string& cell, const nlohmann::json& value, bool twoDecimals = false)
+// Whether the cell shows `value` to its digits: four significant ones, or
+// two decimals for a utilisation; a value JSON has no number for is a "—".
+// What differs, added to `out` under `what`.
+inline void ExpectShows(Mismatches& out, const std::string& what, const std::string& cell, const nlohmann::json& value,
+                        bool twoDecimals = false)
 {
-    if (value.is_null())
-        return cell.rfind("—", 0) == 0 ? testing::AssertionSuccess()
-                                       : testing::AssertionFailure() << "'" << cell << "' for null";
+    if (value.is_null()) {
+        if (cell.rfind("—", 0) != 0)
+            out.push_back(what + ": '" + cell + "' for null");
+        return;
+    }
     const double expected = value.get<double>();
     const std::optional<double> shown = ShownNumber(cell);
-    if (!shown)
-        return testing::AssertionFailure() << "'" << cell << "' shows no number for " << expected;
     const double half = twoDecimals || expected == 0
                             ? 0.005
                             : 0.5 * std::pow(10.0, std::floor(std::log10(std::abs(expected))) - 3);
-    if (std::abs(*shown - expected) <= half * (1 + 1e-9))
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "'" << cell << "' for " << expected;
+    if (!shown || std::abs(*shown - expected) > half * (1 + 1e-9))
+        out.push_back(what + ": '" + cell + "' for " + value.dump());
+}
+
+inline void ExpectEqual(Mismatches& out, const std::string& what, const std::string& shown, const std::string& expected)
+{
+    if (shown != expected)
+        out.push_back(what + ": '" + shown + "', not '" + expected + "'");
 }
 
 // What follows `marker` in `text`.
@@ -125,88 +128,93 @@ inline std::vector<std::string> Split(const std::string& text, const std::string
     return parts;
 }
 
-// The embedment table (columns case, method, theoretical, design,
-// provided, factor of safety, anchor forces, maximum moment, verdict)
-// against the JSON's embedments.
-inline void ExpectEmbedmentsMatch(const Table& rows, const nlohmann::json& embedments)
+// The embedment table (one row per case: case, method, theoretical,
+// design, provided, factor of safety, anchor forces, maximum moment,
+// verdict) against the JSON's embedments.
+inline Mismatches EmbedmentMismatches(const Table& rows, const nlohmann::json& embedments)
 {
-    ASSERT_EQ(rows.size(), embedments.size());
+    Mismatches out;
+    if (rows.size() != embedments.size() || rows.empty())
+        return {std::to_string(rows.size()) + " embedment rows for " + std::to_string(embedments.size()) + " cases"};
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        SCOPED_TRACE("embedment row " + std::to_string(i + 1));
         const std::vector<std::string>& row = rows[i];
         const nlohmann::json& e = embedments[i];
-        ASSERT_EQ(row.size(), 9u);
-        EXPECT_EQ(e["status"], "found") << "the examples are designed";
-        EXPECT_TRUE(Shows(row[2], e["theoreticalEmbedment"]));
-        EXPECT_TRUE(Shows(row[3], e["designEmbedment"]));
-        EXPECT_TRUE(Shows(row[4], e["providedEmbedment"]));
-        const std::string factor = row[5].find(" at least ") != std::string::npos ? After(row[5], " at least ")
-                                                                                  : After(row[5], " = ");
-        EXPECT_TRUE(Shows(factor, e["providedSafety"]["factor"])) << row[5];
+        const std::string at = "embedment " + std::to_string(i + 1) + " ";
+        if (row.size() != 9 || e["status"] != "found") {
+            out.push_back(at + "not a designed case of nine cells");
+            continue;
+        }
+        ExpectShows(out, at + "theoretical", row[2], e["theoreticalEmbedment"]);
+        ExpectShows(out, at + "design", row[3], e["designEmbedment"]);
+        ExpectShows(out, at + "provided", row[4], e["providedEmbedment"]);
+        const std::string factor = row[5].rfind("at least ", 0) == 0 ? After(row[5], "at least ") : row[5];
+        ExpectShows(out, at + "factor of safety", factor, e["providedSafety"]["factor"]);
         const nlohmann::json& forces = e["anchorForces"];
         if (forces.empty()) {
-            EXPECT_EQ(row[6].rfind("—", 0), 0u) << row[6];
+            if (row[6].rfind("—", 0) != 0)
+                out.push_back(at + "anchor forces of a cantilever: " + row[6]);
         } else {
             const std::vector<std::string> shown = Split(row[6], "; ");
-            ASSERT_EQ(shown.size(), forces.size()) << row[6];
-            for (std::size_t k = 0; k < shown.size(); ++k)
-                EXPECT_TRUE(Shows(shown[k], forces[k]));
+            if (shown.size() != forces.size())
+                out.push_back(at + "anchor forces: " + row[6]);
+            for (std::size_t k = 0; k < shown.size() && k < forces.size(); ++k)
+                ExpectShows(out, at + "anchor force", shown[k], forces[k]);
         }
-        EXPECT_TRUE(Shows(row[7], e["maximumMoment"]));
-        EXPECT_TRUE(Shows(After(row[7], " at "), e["zeroShearDepth"])) << row[7];
+        ExpectShows(out, at + "maximum moment", row[7], e["maximumMoment"]);
+        ExpectShows(out, at + "its depth", After(row[7], " at "), e["zeroShearDepth"]);
         const bool sufficient = e["providedEmbedment"].get<double>() >= e["designEmbedment"].get<double>() * (1 - 1e-9);
-        EXPECT_EQ(row[8], sufficient ? "sufficient" : "insufficient");
+        ExpectEqual(out, at + "verdict", row[8], sufficient ? "sufficient" : "insufficient");
     }
+    return out;
 }
 
-// The check table (columns case, check, demand, resistance or limit,
-// utilisation, verdict, units) against the JSON's checks: bending, shear,
-// deflection and the tiebacks of every case.
-// `units` names the moment, force and length units as the report writes them.
-inline void ExpectChecksMatch(const Table& rows, const nlohmann::json& checks, const nlohmann::json& units)
+// The check table (case, check, demand, resistance or limit, utilisation,
+// verdict, units) against the JSON's checks: bending, shear, deflection and
+// the tiebacks of every case. `units` names the moment, force and length
+// units as the report writes them.
+inline Mismatches CheckMismatches(const Table& rows, const nlohmann::json& checks, const nlohmann::json& units)
 {
+    Mismatches out;
     std::size_t r = 0;
-    const auto next = [&]() -> const std::vector<std::string>& {
-        static const std::vector<std::string> none(7);
+    const auto expectCheck = [&](const nlohmann::json& check, const std::string& name, const nlohmann::json& demand,
+                                 const std::string& unit) -> const std::vector<std::string>* {
         if (r >= rows.size()) {
-            ADD_FAILURE() << "the table ends at row " << r;
-            return none;
+            out.push_back("no row for " + name);
+            return nullptr;
         }
-        return rows[r++];
-    };
-    const auto expectCheck = [&](const std::vector<std::string>& row, const nlohmann::json& check, const char* name,
-                                 const nlohmann::json& demand, const std::string& unit) {
-        SCOPED_TRACE(row[0] + " " + name);
-        EXPECT_EQ(row[1].rfind(name, 0), 0u) << row[1];
-        EXPECT_EQ(row[6], unit) << "in the report's symbols";
+        const std::vector<std::string>& row = rows[r++];
+        const std::string at = row[0] + " " + name + " ";
+        if (row[1].rfind(name, 0) != 0)
+            out.push_back(at + "in the row of " + row[1]);
+        ExpectEqual(out, at + "units", row[6], unit);
         if (check.is_null()) {
-            EXPECT_TRUE(Shows(row[2], demand));
-            EXPECT_EQ(row[3].rfind("—", 0), 0u) << row[3];
-            EXPECT_EQ(row[4], "—");
+            ExpectShows(out, at + "demand", row[2], demand);
+            if (row[3].rfind("—", 0) != 0)
+                out.push_back(at + "resistance of an unmade check: " + row[3]);
+            ExpectEqual(out, at + "utilisation", row[4], "—");
             // A deflection without a limit says why; the others were not asked for.
-            if (std::string(name) != "Deflection") {
-                EXPECT_EQ(row[5], "not checked");
-            }
-            return;
+            if (name != "Deflection")
+                ExpectEqual(out, at + "verdict", row[5], "not checked");
+            return &row;
         }
-        EXPECT_TRUE(Shows(row[2], check["action"]));
-        EXPECT_TRUE(Shows(row[3], check["resistance"]));
-        EXPECT_TRUE(Shows(row[4], check["utilisation"], true));
-        EXPECT_EQ(row[5], check["verdict"].get<std::string>());
+        ExpectShows(out, at + "demand", row[2], check["action"]);
+        ExpectShows(out, at + "resistance", row[3], check["resistance"]);
+        ExpectShows(out, at + "utilisation", row[4], check["utilisation"], true);
+        ExpectEqual(out, at + "verdict", row[5], check["verdict"].get<std::string>());
+        return &row;
     };
-    const std::string length = units["length"], force = units["force"], moment = units["moment"];
     for (const nlohmann::json& c : checks) {
-        expectCheck(next(), c["bending"], "Bending", c["maximumMoment"], moment);
-        expectCheck(next(), c["shear"], "Shear", c["maximumShear"], force);
-        expectCheck(next(), c["deflectionLimit"].get<double>() > 0 ? c["deflection"] : nlohmann::json(nullptr),
-                    "Deflection", c["maximumDeflection"], length);
-        for (const nlohmann::json& t : c["tiebacks"]) {
-            const std::vector<std::string>& row = next();
-            expectCheck(row, t["check"], "Tieback", nullptr, force);
-            EXPECT_TRUE(Shows(After(row[1], " at "), t["depth"])) << row[1];
-        }
+        expectCheck(c["bending"], "Bending", c["maximumMoment"], units["moment"]);
+        expectCheck(c["shear"], "Shear", c["maximumShear"], units["force"]);
+        expectCheck(c["deflectionLimit"].get<double>() > 0 ? c["deflection"] : nlohmann::json(nullptr), "Deflection",
+                    c["maximumDeflection"], units["length"]);
+        for (const nlohmann::json& t : c["tiebacks"])
+            if (const std::vector<std::string>* row = expectCheck(t["check"], "Tieback", nullptr, units["force"]))
+                ExpectShows(out, (*row)[0] + " tieback depth", After((*row)[1], " at "), t["depth"]);
     }
-    EXPECT_EQ(r, rows.size()) << "rows beyond the JSON's checks";
+    if (r != rows.size())
+        out.push_back(std::to_string(rows.size() - r) + " rows beyond the JSON's checks");
+    return out;
 }
 
 }  // namespace truvex::test

@@ -67,12 +67,13 @@ TEST(DesignCheck, TheBundledExamplesAgreeWithTheCommandLinesJson)
 
         EXPECT_FALSE(check.Embedments.empty());
         EXPECT_FALSE(cli["checks"].empty());
-        test::ExpectEmbedmentsMatch(embedmentTable(check), cli["embedments"]);
+        EXPECT_EQ(test::EmbedmentMismatches(embedmentTable(check), cli["embedments"]), test::Mismatches{});
         const design::DesignUnitNames u = design::designUnitNames(designed.wall.units, designed.wall.workingUnits);
-        test::ExpectChecksMatch(checkTable(check), cli["checks"],
-                                {{"length", u.workLength}, {"force", u.workForce}, {"moment", u.workMoment}});
+        EXPECT_EQ(test::CheckMismatches(checkTable(check), cli["checks"],
+                                        {{"length", u.workLength}, {"force", u.workForce}, {"moment", u.workMoment}}),
+                  test::Mismatches{});
         EXPECT_EQ(check.State == TCheckVerdict::Pass, cli["verdict"] == "passes");
-        EXPECT_EQ(check.Warnings.size(), cli["warnings"].size() + cli["notChecked"].size());
+        EXPECT_EQ(check.Warnings.size(), cli["warnings"].size());
         EXPECT_EQ(check.AnalysisMessage, cli["analysisMessage"].get<std::string>());
     }
 }
@@ -126,7 +127,6 @@ TEST(DesignCheck, TheVerdictLineSaysWhatWasChecked)
         const TDesignCheck check = DesignCheckOf(d);
         EXPECT_EQ(check.Verdict, c.verdict);
         EXPECT_EQ(check.State, c.state);
-        EXPECT_EQ(check.Warnings.size(), c.notChecked.size());
         EXPECT_EQ(check.Checks[2].State, c.deflectionPasses ? TCheckVerdict::Pass : TCheckVerdict::Fail);
     }
 }
