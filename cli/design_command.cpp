@@ -19,7 +19,6 @@
 #include <QGuiApplication>
 #endif
 
-#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -52,16 +51,6 @@ std::string fileText(const std::filesystem::path& file)
     if (!(in && text << in.rdbuf()) || in.bad())
         throw std::runtime_error("cannot be read");
     return text.str();
-}
-
-// The time the reports are made, in UTC so that it reads the same
-// anywhere. Taken once, on the main thread: std::gmtime shares its result.
-std::string nowText()
-{
-    const std::time_t now = std::time(nullptr);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
-    return text;
 }
 
 DesignedFile designFile(const std::filesystem::path& projectFile, const design::SectionLibrary& library,
@@ -146,7 +135,8 @@ int designMain(const DesignCommand& command, [[maybe_unused]] const char* progra
 {
     const design::SectionLibrary library = sectionLibrary(command.sectionsFile);
     const std::vector<PlannedFile> plan = planFiles(command.files, {}, {});
-    const std::string dateText = nowText();
+    // Taken once: every report of the command bears the same date.
+    const std::string dateText = design::reportDateNow();
     std::vector<DesignedFile> designed(command.files.size());
     forEachInParallel(
         command.files.size(),

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
 namespace truvex::design {
 
@@ -727,6 +728,16 @@ std::string DesignReport::html(GraphPlacement placement) const
                     std::to_string(graph.height) + "\" alt=\"" + htmlEscaped(graph.caption) + "\">";
         text += "</div>\n" + pieces_[i + 1];
     }
+    return text;
+}
+
+std::string reportDateNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &parts);
     return text;
 }
 

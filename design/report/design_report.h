@@ -62,6 +62,10 @@ std::string factorsText(const SafetyFactors& factors);
 // "Rankine", "Coulomb", "lower bound (Lancellotta 2002)".
 const char* passiveMethodName(PassiveMethod method);
 
+// Now as a report's date, "2026-05-17 09:30 UTC": in UTC, so that it reads
+// the same anywhere.
+std::string reportDateNow();
+
 // Text for HTML: &, <, >, " and ' as entities.
 std::string htmlEscaped(const std::string& text);
 

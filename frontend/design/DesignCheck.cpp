@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <ctime>
 
 namespace truvex {
 
@@ -299,17 +298,6 @@ std::string DefaultReportFile(const std::string& projectFile)
     std::filesystem::path report(projectFile);
     report.replace_filename(report.stem().string() + "-design.html");
     return report.string();
-}
-
-std::string DesignReportDate()
-{
-    // In UTC, so that the report reads the same anywhere.
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &parts);
-    return text;
 }
 
 }  // namespace truvex

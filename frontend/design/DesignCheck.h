@@ -85,7 +85,4 @@ bool IsPdfReport(const std::string& fileName);
 // The default report of a project: "<stem>-design.html" beside it.
 std::string DefaultReportFile(const std::string& projectFile);
 
-// Now, as the design reports write their date.
-std::string DesignReportDate();
-
 }  // namespace truvex

@@ -244,7 +244,7 @@ void TDesignCheckWindow::Design(const TDesignInput& input, const std::string& pr
     const design::AnalysedDesign designed = design::analyseAndDesign(projectText, input.Settings, library_);
     projectFile_ = input.ProjectFile;
     report_.emplace(designed.wall, projectText,
-                    design::ReportContext{input.ProjectFile.filename().string(), kVersionText, DesignReportDate()});
+                    design::ReportContext{input.ProjectFile.filename().string(), kVersionText, design::reportDateNow()});
     FillNetPressureGraph(pressure_, designed.wall);
     FillMomentGraph(moment_, designed.wall);
     Show(DesignCheckOf(designed.wall));
