@@ -258,7 +258,7 @@ void FillMomentGraph(TGraphPlot& graph, const WallDesign& d)
             smallest.Points.push_back({p.momentMin, toDesign.toLength(p.depth)});
     }
     if (d.momentResistance > 0 && std::isfinite(d.momentResistance)) {
-        graph.GraphTitle += " against ±M_Rd = " + design::reportNumber(d.momentResistance);
+        graph.GraphTitle += " against ±M_Rd = " + design::reportNumber(d.momentResistance) + " " + u.workMoment;
         const double top = toDesign.toLength(d.envelope.front().depth);
         const double toe = toDesign.toLength(d.envelope.back().depth);
         for (const double sign : {1.0, -1.0}) {

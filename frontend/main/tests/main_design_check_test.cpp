@@ -4,7 +4,7 @@
 // dialog and printed.
 #include "cli_design_json.h"
 #include "main/windows/DesignCheckWindow.h"
-#include "truvex/design/unit_names.h"
+#include "truvex/design/design_settings.h"
 #include "widgets/GraphWidget.h"
 #include "windows_test_support.h"
 
@@ -67,11 +67,18 @@ test::Table CheckRows(const QTableWidget& table)
     return rows;
 }
 
-// Opens the example (without its design file: the session's defaults and the
-// command line's agree then), analyses it from the Run Analysis button.
+// Opens the example, analyses it from the Run Analysis button and gives the
+// project the settings of the example's design file, when it has one, as the
+// settings dialog would: the command line designs with that file.
 std::filesystem::path OpenAndRun(ShownWindow& f, const std::string& example)
 {
-    return OpenExample(f, (example + ".tx5d").c_str(), true);
+    const std::filesystem::path design = std::filesystem::path(TRUVEX_EXAMPLES_DIR) / (example + ".tx5design");
+    const std::filesystem::path project = OpenExample(f, (example + ".tx5d").c_str(), true);
+    if (std::filesystem::exists(design)) {
+        std::filesystem::copy_file(design, design::designFileFor(project));
+        f.window.Session().SetDesignSettings(design::readDesignSettings(project));
+    }
+    return project;
 }
 
 // The differences found, for a failure's message.
