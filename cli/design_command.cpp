@@ -19,7 +19,6 @@
 #include <QGuiApplication>
 #endif
 
-#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -54,16 +53,6 @@ std::string fileText(const std::filesystem::path& file)
     return text.str();
 }
 
-// The time the reports are made, in UTC so that it reads the same
-// anywhere. Taken once, on the main thread: std::gmtime shares its result.
-std::string nowText()
-{
-    const std::time_t now = std::time(nullptr);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
-    return text;
-}
-
 DesignedFile designFile(const std::filesystem::path& projectFile, const design::SectionLibrary& library,
                         const DesignCommand& command, const std::string& dateText)
 {
@@ -72,24 +61,18 @@ DesignedFile designFile(const std::filesystem::path& projectFile, const design::
     // The settings first: a bad design file is the user's to mend, and
     // nothing is analysed for it.
     const design::DesignSettings settings = design::readDesignSettings(projectFile);
-    const Analysis analysis = analyseProject(text);
-    const design::WallDesign wall = design::designWall(text, settings, library, analysis.summary);
+    const design::AnalysedDesign analysed = design::analyseAndDesign(text, settings, library);
+    const design::WallDesign& wall = analysed.wall;
     designed.report.emplace(wall, text,
                             design::ReportContext{projectFile.filename().string(), kVersionText, dateText});
     designed.reportFile = designReportFor(projectFile, command.format);
-    designed.verdict = wall.passes() ? "the wall passes" : "the wall does not pass";
-    if (wall.passes() && !wall.notChecked.empty()) {
-        designed.verdict += " the checks made (not checked: ";
-        for (std::size_t i = 0; i < wall.notChecked.size(); ++i)
-            designed.verdict += (i ? "; " : "") + wall.notChecked[i];
-        designed.verdict += ")";
-    }
+    designed.verdict = design::verdictLine(wall);
     designed.warnings = wall.warnings.size();
     if (command.json) {
         const std::filesystem::path jsonFile = jsonFileFor(projectFile);
         WriteFileAtomically(jsonFile, TExistingFile::Replace,
-                            resultsWithDesignJson(projectFile, analysis.summary, wall));
-        designed.jsonLine = projectFile.string() + ": " + summaryText(analysis.summary) + "; JSON " + jsonFile.string();
+                            resultsWithDesignJson(projectFile, analysed.analysis, wall));
+        designed.jsonLine = projectFile.string() + ": " + summaryText(analysed.analysis) + "; JSON " + jsonFile.string();
     }
     designed.failure.ok = true;
     return designed;
@@ -152,7 +135,8 @@ int designMain(const DesignCommand& command, [[maybe_unused]] const char* progra
 {
     const design::SectionLibrary library = sectionLibrary(command.sectionsFile);
     const std::vector<PlannedFile> plan = planFiles(command.files, {}, {});
-    const std::string dateText = nowText();
+    // Taken once: every report of the command bears the same date.
+    const std::string dateText = design::reportDateNow();
     std::vector<DesignedFile> designed(command.files.size());
     forEachInParallel(
         command.files.size(),

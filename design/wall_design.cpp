@@ -371,4 +371,24 @@ WallDesign designWall(std::string_view projectText, const DesignSettings& settin
     return design;
 }
 
+AnalysedDesign analyseAndDesign(std::string_view projectText, const DesignSettings& settings,
+                                const SectionLibrary& library)
+{
+    AnalysedDesign designed{analyseProject(projectText).summary, {}};
+    designed.wall = designWall(projectText, settings, library, designed.analysis);
+    return designed;
+}
+
+std::string verdictLine(const WallDesign& design)
+{
+    if (!design.passes())
+        return "the wall does not pass";
+    if (design.notChecked.empty())
+        return "the wall passes";
+    std::string line = "the wall passes the checks made (not checked: ";
+    for (std::size_t i = 0; i < design.notChecked.size(); ++i)
+        line += (i ? "; " : "") + design.notChecked[i];
+    return line + ")";
+}
+
 }  // namespace truvex::design

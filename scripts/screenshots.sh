@@ -28,4 +28,4 @@ ls "$1"/main-window.png "$1"/data-menu.png "$1"/options-menu.png "$1"/after-run.
   "$1"/side-view.png "$1"/view3d-undeformed.png "$1"/view3d-deformed.png "$1"/view3d-rotated.png \
   "$1"/deformed-shape-dialog.png "$1"/soil-layers.png "$1"/py-curve.png "$1"/wall-configuration.png \
   "$1"/stage-dialog.png "$1"/export-dialog.png "$1"/change-line-names.png "$1"/save-attributes.png \
-  "$1"/page-setup.png "$1"/design-settings.png > /dev/null
+  "$1"/page-setup.png "$1"/design-settings.png "$1"/design-check.png > /dev/null

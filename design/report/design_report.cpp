@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
 namespace truvex::design {
 
@@ -34,7 +35,7 @@ std::string quantity(double value, const std::string& unit)
 std::string ratio(double value) { return std::isfinite(value) ? fixed(value, 2) : "—"; }
 
 template <class Kind>
-std::string caseName(Kind kind, int number, const std::string& title)
+std::string caseNameOf(Kind kind, int number, const std::string& title)
 {
     std::string name;
     switch (kind) {
@@ -53,6 +54,20 @@ std::string caseName(Kind kind, int number, const std::string& title)
     }
     return title.empty() ? name : name + ": " + title;
 }
+
+}  // namespace
+
+std::string caseName(ProjectCase::Kind kind, int number, const std::string& title)
+{
+    return caseNameOf(kind, number, title);
+}
+
+std::string caseName(CaseResults::Kind kind, int number, const std::string& title)
+{
+    return caseNameOf(kind, number, title);
+}
+
+namespace {
 
 // Building blocks of the HTML, every text escaped once here.
 std::string cell(const std::string& text, const char* tag = "td") { return std::string("<") + tag + ">" + htmlEscaped(text) + "</" + tag + ">"; }
@@ -94,6 +109,8 @@ bool embedmentSufficient(const ProjectDesign& design)
            design.providedEmbedment >= design.required.designEmbedment * (1 - 1e-9);
 }
 
+}  // namespace
+
 // The factors of a safety format that differ from no factor, in words.
 std::string factorsText(const SafetyFactors& f)
 {
@@ -130,6 +147,8 @@ const char* passiveMethodName(PassiveMethod method)
     }
     return "Rankine";
 }
+
+namespace {
 
 struct SettingRow {
     std::string name;
@@ -709,6 +728,16 @@ std::string DesignReport::html(GraphPlacement placement) const
                     std::to_string(graph.height) + "\" alt=\"" + htmlEscaped(graph.caption) + "\">";
         text += "</div>\n" + pieces_[i + 1];
     }
+    return text;
+}
+
+std::string reportDateNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &parts);
     return text;
 }
 

@@ -52,6 +52,20 @@ private:
     std::string title_;
 };
 
+// A case as the report names it: "Case 2, long term: its title", "Stage 3".
+std::string caseName(ProjectCase::Kind kind, int number, const std::string& title);
+std::string caseName(CaseResults::Kind kind, int number, const std::string& title);
+
+// The factors of a safety format that differ from no factor, in words.
+std::string factorsText(const SafetyFactors& factors);
+
+// "Rankine", "Coulomb", "lower bound (Lancellotta 2002)".
+const char* passiveMethodName(PassiveMethod method);
+
+// Now as a report's date, "2026-05-17 09:30 UTC": in UTC, so that it reads
+// the same anywhere.
+std::string reportDateNow();
+
 // Text for HTML: &, <, >, " and ' as entities.
 std::string htmlEscaped(const std::string& text);
 

@@ -108,6 +108,8 @@ void EvaluateResults(const TProjectState& s, TCommandStates& states)
     Enable(states, Command::GraphPressureCombined, results);
     Enable(states, Command::ExportPlots, results);
     Enable(states, Command::DesignCheck, results);
+    if (!results)
+        states[Command::DesignCheck].missing = "Run the analysis first: no results are loaded";
 
     for (Command item : {Command::Show3DMenu, Command::ToolPanning, Command::ToolZoomWindow, Command::ToolZooming,
                          Command::ToolRotating, Command::ToolZoomIn, Command::ToolZoomOut, Command::ToolRestartView,

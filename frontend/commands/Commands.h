@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 namespace truvex {
 
@@ -55,6 +56,8 @@ struct ItemState {
     bool enabled = true;
     bool checked = false;
     bool visible = true;
+    // What a disabled command lacks, as its tip says it; empty: the usual tip.
+    std::string_view missing;
     bool operator==(const ItemState&) const = default;
 };
 

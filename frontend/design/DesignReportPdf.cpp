@@ -44,40 +44,33 @@ QImage graphImage(const design::ReportGraph& graph)
 
 }  // namespace
 
-QByteArray DesignReportPdf(const design::DesignReport& report)
+int PaintDesignReport(const design::DesignReport& report, QPagedPaintDevice& device)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(kResolution);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres,
-                                               kMarginMillimetres),
-                                     QPageLayout::Millimeter));
+    device.setPageOrientation(QPageLayout::Portrait);
+    device.setPageMargins(QMarginsF(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres, kMarginMillimetres),
+                          QPageLayout::Millimeter);
     const QString title = QString::fromStdString(report.title());
-    writer.setTitle(title);
-    writer.setCreator(QStringLiteral("Truvex"));
 
     QTextDocument document;
     for (const design::ReportGraph& graph : report.graphs())
         document.addResource(QTextDocument::ImageResource, QUrl(QString::fromStdString(graph.name)), graphImage(graph));
     document.setHtml(QString::fromStdString(report.html(design::GraphPlacement::ImageReference)));
 
-    const double scale = writer.resolution() / kLayoutDpi;
-    const QRectF body = writer.pageLayout().paintRectPixels(writer.resolution());
+    const int resolution = device.logicalDpiX();
+    const double scale = resolution / kLayoutDpi;
+    const QRectF body = device.pageLayout().paintRectPixels(resolution);
     const QSizeF page(body.width() / scale, body.height() / scale - kFooterHeight);
     // One long column, cut into pages between lines.
     document.setTextWidth(page.width());
     const std::vector<double> tops = PageTops(document, page.height());
     const int pages = static_cast<int>(tops.size());
 
-    QPainter painter(&writer);
+    QPainter painter(&device);
     QFont footerFont(QStringLiteral("DejaVu Sans"));
     footerFont.setPixelSize(11);
     for (int index = 0; index < pages; ++index) {
         if (index > 0)
-            writer.newPage();
+            device.newPage();
         const double top = tops[index];
         const double height = index + 1 < pages ? tops[index + 1] - top : page.height();
         painter.save();
@@ -102,6 +95,20 @@ QByteArray DesignReportPdf(const design::DesignReport& report)
         painter.restore();
     }
     painter.end();
+    return pages;
+}
+
+QByteArray DesignReportPdf(const design::DesignReport& report)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(kResolution);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setTitle(QString::fromStdString(report.title()));
+    writer.setCreator(QStringLiteral("Truvex"));
+    PaintDesignReport(report, writer);
     return bytes;
 }
 

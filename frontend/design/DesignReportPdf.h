@@ -7,12 +7,18 @@
 #include "design_report.h"
 
 #include <QByteArray>
+#include <QPagedPaintDevice>
 
 #include <filesystem>
 
 namespace truvex {
 
-// The whole PDF document.
+// Lays the report out on the device's pages (portrait, the report's margins,
+// the device's paper) and paints them, the footer on each; the number of
+// pages. The PDF and the printed report are both made by this.
+int PaintDesignReport(const design::DesignReport& report, QPagedPaintDevice& device);
+
+// The whole PDF document, on A4.
 QByteArray DesignReportPdf(const design::DesignReport& report);
 
 // Writes the PDF as the whole content of `target` (replacing a regular file

@@ -4,6 +4,10 @@
 
 #include "commands/DesignSettingsForm.h"
 #include "main/dialogs/DesignSettingsDialog.h"
+#include "main/windows/DesignCheckWindow.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace truvex {
 
@@ -26,6 +30,18 @@ void TMainForm::ShowDesignSettings()
 
 // ---- Design Check ------------------------------------------------------
 
-void TMainForm::ShowDesignCheck() {}
+void TMainForm::ShowDesignCheck()
+{
+    // One window, designed again when it is shown for another run's file or
+    // other settings.
+    if (!designCheck_) {
+        auto* window = new TDesignCheckWindow(
+            [this] { return TDesignInput{session_.Project().FileName, session_.DesignSettings()}; }, sections_);
+        designCheck_ = AddChild(window, ChildKind::View);
+    } else if (auto* window = qobject_cast<TDesignCheckWindow*>(designCheck_->widget())) {
+        window->Refresh();
+    }
+    mdiArea_->setActiveSubWindow(designCheck_);
+}
 
 }  // namespace truvex

@@ -139,6 +139,7 @@ private:
     QPointer<QMdiSubWindow> view3D_;
     QPointer<TDlgBlock> view3DBlock_;
     QPointer<QMdiSubWindow> deformedShape_;
+    QPointer<QMdiSubWindow> designCheck_;
     QList<QAction*> show3DItems_;  // the elements, then Deformed Shape
     std::map<Command, QPointer<QMdiSubWindow>> modelDialogs_;
     design::SectionLibrary sections_ = design::SectionLibrary::builtIn();

@@ -13,6 +13,13 @@
 
 namespace truvex {
 
+namespace {
+
+// The property that keeps a tool button's own tip while another is shown.
+constexpr const char* UsualTip = "usualTip";
+
+}  // namespace
+
 TMainMenus::TMainMenus(QMainWindow& window) : QObject(&window)
 {
     std::map<int, QActionGroup*> radioGroups;
@@ -102,6 +109,7 @@ void TMainMenus::BuildToolBar(QMainWindow& window)
         if (!action)
             action = CommandAction(button.command, button.hint, toolBar_);
         action->setToolTip(QString::fromLatin1(button.hint));
+        action->setProperty(UsualTip, action->toolTip());
         action->setIcon(QIcon(":/icons/" + QString::fromLatin1(button.icon) + ".svg"));
         toolBar_->addAction(action);
     }
@@ -118,6 +126,13 @@ void TMainMenus::ApplyStates(const TCommandStates& states)
         action->setVisible(state.visible);
         if (action->isCheckable())
             action->setChecked(state.checked);
+        // A disabled command says what it lacks, in its tip and on the status bar.
+        const QString missing =
+            state.enabled ? QString() : QString::fromUtf8(state.missing.data(), static_cast<qsizetype>(state.missing.size()));
+        if (!missing.isEmpty() || !action->statusTip().isEmpty()) {
+            action->setToolTip(missing.isEmpty() ? action->property(UsualTip).toString() : missing);
+            action->setStatusTip(missing);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "report_fixture.h"
 
 #include <QGuiApplication>
+#include <QPrinter>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,36 @@ TEST(DesignReportPdf, ReadsBackWithItsHeadingsValuesAndPageNumbers)
     if (!std::getenv("TRUVEX_KEEP_PDF")) {
         std::filesystem::remove(pdf);
         std::filesystem::remove(pdf.string() + ".txt");
+    }
+}
+
+// Print lays the report out on the printer's pages by the PDF's own
+// layout: on an A4 printer of another resolution the pages read the same.
+TEST(DesignReportPdf, APrinterGetsThePdfsPages)
+{
+    const design::DesignReport report(design::test::fixtureDesign(),
+                                      design::test::exampleText("anchored-soldier-pile-two-tiebacks-si"),
+                                      {"wall.tx5d", "2015.5.17", "<date and time>"});
+    const std::filesystem::path written = scratchFile("written.pdf");
+    const std::filesystem::path printed = scratchFile("printed.pdf");
+    WriteDesignReportPdf(report, written);
+    int pages = 0;
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(printed.string()));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        // Whatever the printer's margins were, the report's apply.
+        printer.setPageMargins(QMarginsF(40, 40, 40, 40), QPageLayout::Millimeter);
+        pages = PaintDesignReport(report, printer);
+    }
+    const std::string writtenText = pdfText(written);
+    const std::string printedText = pdfText(printed);
+    EXPECT_EQ(static_cast<std::size_t>(pages), std::count(writtenText.begin(), writtenText.end(), '\f'));
+    EXPECT_EQ(printedText, writtenText);
+    for (const std::filesystem::path& file : {written, printed}) {
+        std::filesystem::remove(file);
+        std::filesystem::remove(file.string() + ".txt");
     }
 }
 

@@ -58,7 +58,7 @@ std::map<QString, TProjectState> StateTable()
     return {{"new", fresh}, {"results", results}, {"staged", staged}, {"long-term", longTerm}};
 }
 
-ItemState S(bool enabled, bool checked = false, bool visible = true) { return {enabled, checked, visible}; }
+ItemState S(bool enabled, bool checked = false, bool visible = true) { return {enabled, checked, visible, {}}; }
 
 // A window of a table that records being closed.
 struct FakeTableWindow : TTableWindow {
@@ -226,6 +226,21 @@ private slots:
         QCOMPARE(actual.enabled, expected.enabled);
         QCOMPARE(actual.checked, expected.checked);
         QCOMPARE(actual.visible, expected.visible);
+    }
+
+    // A disabled Design Check says what it lacks; enabled, it says nothing
+    // more. Results read from a plot-data file that is gone count as none.
+    void designCheckSaysWhatIsMissing()
+    {
+        const std::map<QString, TProjectState> states = StateTable();
+        for (const char* state : {"new", "staged"}) {
+            const ItemState item = EvaluateCommands(states.at(state))[Command::DesignCheck];
+            QVERIFY(!item.enabled);
+            QCOMPARE(item.missing, std::string_view("Run the analysis first: no results are loaded"));
+        }
+        const ItemState item = EvaluateCommands(states.at("results"))[Command::DesignCheck];
+        QVERIFY(item.enabled);
+        QVERIFY(item.missing.empty());
     }
 
     // Every command is reachable from the menus or the tool bar, and every

@@ -10,7 +10,7 @@
 //   dragged, graph-window-legend-hidden.png with a stage hidden), the graph
 //   window's dialogs (change-line-names.png, save-attributes.png,
 //   page-setup.png) and export-dialog.png;
-// - the anchored wall: after its run side-view.png, view3d-undeformed.png,
+// - the anchored wall: after its run design-check.png, side-view.png, view3d-undeformed.png,
 //   deformed-shape-dialog.png, view3d-deformed.png, view3d-rotated.png,
 //   its graph windows again (graph-py.png among them); then every Data dialog and table window (data-*.png, with
 //   wall-configuration.png, soil-layers.png with a layer's parameters and
@@ -48,6 +48,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <cstdio>
 #include <functional>
@@ -271,6 +272,15 @@ bool SaveStaged(TMainForm& window)
            SaveModal([&window] { window.Action(Command::ExportPlots)->trigger(); }, "export-dialog.png");
 }
 
+// After the run: the Design Check window as its tool button opens it.
+bool SaveDesignCheck(TMainForm& window)
+{
+    CloseChildren(window);
+    QWidget* button = window.Menus().ToolBar()->widgetForAction(window.Action(Command::DesignCheck));
+    QTest::mouseClick(button, Qt::LeftButton);
+    return SaveScreen("design-check.png");
+}
+
 // After the run: the side view, then the 3D view as it opens, its deformed
 // shape chosen in the Deformed Shape dialog, and turned.
 bool SaveModelViews(TMainForm& window)
@@ -387,7 +397,8 @@ bool SaveDataWindows(TMainForm& window)
 bool SaveAnchored(TMainForm& window)
 {
     // The staged basement has no p-y curves: its graph comes from here.
-    return RunAnalysis(window) && SaveModelViews(window) && SaveGraphs(window) && SaveDataWindows(window) &&
+    return RunAnalysis(window) && SaveDesignCheck(window) && SaveModelViews(window) && SaveGraphs(window) &&
+           SaveDataWindows(window) &&
            SaveModal([&window] { window.Action(Command::DataDesignSettings)->trigger(); }, "design-settings.png");
 }
 

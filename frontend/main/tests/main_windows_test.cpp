@@ -43,29 +43,6 @@ namespace {
 
 constexpr const char* Anchored = "anchored-sheet-pile-sand-over-silt-si.tx5d";
 
-// Runs `whileOpen` once on the first modal `Dialog` to open within five
-// seconds, once it is active.
-template <class Dialog>
-void WhenModalOpens(const std::function<void(Dialog&)>& whileOpen)
-{
-    auto* poll = new QTimer;
-    auto* elapsed = new QElapsedTimer;
-    elapsed->start();
-    QObject::connect(poll, &QTimer::timeout, [poll, elapsed, whileOpen] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        if (!dialog && elapsed->elapsed() < 5000)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        delete elapsed;
-        // Keys and clicks reach a dialog only once it is shown and active;
-        // under load the poll can find it before that.
-        if (dialog && QTest::qWaitForWindowActive(dialog))
-            whileOpen(*dialog);
-    });
-    poll->start(10);
-}
-
 // Why a view's frame is not at a usable size (a good part of the work area,
 // inside it); empty when it is.
 QString UnusableView(QMdiSubWindow* frame, QSize area)

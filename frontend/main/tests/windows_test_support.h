@@ -6,10 +6,13 @@
 
 #include "editing_test_support.h"
 
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace truvex {
@@ -77,6 +80,29 @@ inline std::filesystem::path OpenExample(ShownWindow& f, const char* example, bo
         QApplication::processEvents();
     }
     return project;
+}
+
+// Runs `whileOpen` once on the first modal `Dialog` to open within five
+// seconds, once it is active.
+template <class Dialog>
+void WhenModalOpens(const std::function<void(Dialog&)>& whileOpen)
+{
+    auto* poll = new QTimer;
+    auto* elapsed = new QElapsedTimer;
+    elapsed->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, elapsed, whileOpen] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!dialog && elapsed->elapsed() < 5000)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        delete elapsed;
+        // Keys and clicks reach a dialog only once it is shown and active;
+        // under load the poll can find it before that.
+        if (dialog && QTest::qWaitForWindowActive(dialog))
+            whileOpen(*dialog);
+    });
+    poll->start(10);
 }
 
 // The frame of a child window's widget in the MDI area.

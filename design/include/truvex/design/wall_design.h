@@ -103,4 +103,19 @@ struct WallDesign {
 WallDesign designWall(std::string_view projectText, const DesignSettings& settings, const SectionLibrary& library,
                       const RunSummary& analysis);
 
+// The analysis of a project's text in memory and the design of its wall
+// from it: the one way the command line and the desktop program design a
+// project, so that both give the same numbers. The design refers to
+// `library`'s sections: it lives no longer than the library.
+struct AnalysedDesign {
+    RunSummary analysis;
+    WallDesign wall;
+};
+AnalysedDesign analyseAndDesign(std::string_view projectText, const DesignSettings& settings,
+                                const SectionLibrary& library);
+
+// The verdict in a few words: "the wall passes", "the wall does not pass" or
+// "the wall passes the checks made (not checked: ...)".
+std::string verdictLine(const WallDesign& design);
+
 }  // namespace truvex::design
