@@ -53,32 +53,6 @@ DesignFormValues With(DesignFormValues values, const std::map<std::string, std::
 
 // ---- The main window ---------------------------------------------------
 
-// Runs `whileOpen` once on the first modal `Dialog` to open within five
-// seconds, once it is active; a dialog still open after it is cancelled, so
-// that a failed check cannot leave the test waiting.
-template <class Dialog>
-void WhenModalOpens(const std::function<void(Dialog&)>& whileOpen)
-{
-    auto* poll = new QTimer;
-    auto* elapsed = new QElapsedTimer;
-    elapsed->start();
-    QObject::connect(poll, &QTimer::timeout, [poll, elapsed, whileOpen] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        if (!dialog && elapsed->elapsed() < 5000)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        delete elapsed;
-        if (!dialog || !QTest::qWaitForWindowActive(dialog))
-            return;
-        const QPointer<Dialog> open(dialog);
-        whileOpen(*dialog);
-        if (open && open->isVisible())
-            open->reject();
-    });
-    poll->start(10);
-}
-
 // Chooses an item of a drop-down with the mouse: the drop-down opened, the
 // item clicked in its list.
 void ChooseInDropDown(QComboBox& combo, const QString& text)
