@@ -125,7 +125,8 @@ double ChoiceFlexuralRigidity(const design::SectionLibrary& library, const TSect
 
 std::string RigidityText(double rigidity, int projectUnits)
 {
-    return design::reportNumber(rigidity) + " " + EntryUnitText("F-L^2", projectUnits);
+    const char* unit = projectUnits == UnitsEnglish ? "lb·in²" : projectUnits == UnitsSI ? "kN·m²" : "F·L²";
+    return design::reportNumber(rigidity) + " " + unit;
 }
 
 std::string ApplySectionChoice(ProjectSession& session, const design::SectionLibrary& library,

@@ -73,7 +73,7 @@ double ChoiceFlexuralRigidity(const design::SectionLibrary& library, const TSect
                               int projectUnits, double activeWidth);
 
 // The flexural rigidity as the picker and the dialogs write it, with the
-// project's unit ("2.413 × 10⁵ kN-m2").
+// project's working unit ("116571 kN·m²", "1.068 × 10¹⁰ lb·in²").
 std::string RigidityText(double rigidity, int projectUnits);
 
 // Applies a choice to the project (see the rule above) and marks it
