@@ -46,7 +46,7 @@ TDlgSectionPicker::TDlgSectionPicker(design::SectionLibrary library, TPickerWall
       rigidity_(new QLabel(this)),
       addLibrary_(new QPushButton("Add &Library...", this))
 {
-    setWindowTitle("Section");
+    setWindowTitle("Wall Section");
 
     auto* searchLabel = new QLabel("Sea&rch", this);
     searchLabel->setBuddy(search_);
@@ -86,7 +86,10 @@ TDlgSectionPicker::TDlgSectionPicker(design::SectionLibrary library, TPickerWall
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     ok_ = buttons->button(QDialogButtonBox::Ok);
-    buttons->addButton(addLibrary_, QDialogButtonBox::ActionRole);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(addLibrary_);
+    bottom->addStretch(1);
+    bottom->addWidget(buttons);
 
     auto* left = new QVBoxLayout;
     left->addWidget(searchLabel);
@@ -111,12 +114,14 @@ TDlgSectionPicker::TDlgSectionPicker(design::SectionLibrary library, TPickerWall
     panes->addLayout(right, 5);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(panes, 1);
-    layout->addWidget(buttons);
+    layout->addLayout(bottom);
 
     setTabOrder(search_, tree_);
     setTabOrder(tree_, grade_);
     setTabOrder(grade_, spacing_);
-    setTabOrder(spacing_, addLibrary_);
+    setTabOrder(spacing_, ok_);
+    setTabOrder(ok_, buttons->button(QDialogButtonBox::Cancel));
+    setTabOrder(buttons->button(QDialogButtonBox::Cancel), addLibrary_);
 
     connect(search_, &QLineEdit::textChanged, this, [this] { FillTree(); });
     connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
