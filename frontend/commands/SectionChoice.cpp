@@ -154,6 +154,16 @@ std::string ApplySectionChoice(ProjectSession& session, const design::SectionLib
     return {};
 }
 
+std::string StagedStiffnessNote(const ProjectSession& session)
+{
+    const TProgramData& project = session.Project();
+    if (project.StageCount <= 1)
+        return {};
+    return "The section's stiffness was written into the Wall Stiffness table of construction stage " +
+           std::to_string(project.CurrentStage) + ". The other stages keep their own stiffness: choose the " +
+           "section in each stage that uses it.";
+}
+
 std::string SectionSummary(const ProjectSession& session)
 {
     const design::DesignSettings& settings = session.DesignSettings();

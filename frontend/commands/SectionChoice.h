@@ -82,6 +82,11 @@ std::string RigidityText(double rigidity, int projectUnits);
 std::string ApplySectionChoice(ProjectSession& session, const design::SectionLibrary& library,
                                const TSectionChoice& choice);
 
+// After a choice in a project of several construction stages: which
+// stage's stiffness table took the section (each stage keeps its own
+// table, and the others are not changed); empty for a single stage.
+std::string StagedStiffnessNote(const ProjectSession& session);
+
 // What the wall properties dialog says about the wall's section: the
 // chosen library section and grade, or that none was chosen.
 std::string SectionSummary(const ProjectSession& session);

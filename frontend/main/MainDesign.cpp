@@ -32,6 +32,8 @@ void TMainForm::PickSection()
     }
     // Wall Properties and an open Wall Stiffness window show the new EI.
     ShowUnitsInChildren();
+    if (const std::string note = StagedStiffnessNote(session_); !note.empty())
+        ShowInformation(QString::fromStdString(note));
 }
 
 void TMainForm::LoadUserSections()

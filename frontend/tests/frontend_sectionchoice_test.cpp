@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace truvex;
@@ -176,6 +177,11 @@ void SectionChoiceTest::choiceIsRememberedInTheDesignSettings()
     QVERIFY(session.Project().IsModified());
     QVERIFY(session.HasDesignFile());
     QCOMPARE(SectionSummary(session), std::string("HP 14x73, S390GP"));
+    QCOMPARE(StagedStiffnessNote(session), std::string());
+    session.Project().StageCount = 3;
+    session.Project().CurrentStage = 2;
+    QVERIFY(StagedStiffnessNote(session).starts_with(
+        "The section's stiffness was written into the Wall Stiffness table of construction stage 2."));
 
     // A sheet pile has no spacing of its own.
     QCOMPARE(ApplySectionChoice(session, Library(), {"AZ 26", "S355GP", 2.4}), std::string());

@@ -149,6 +149,7 @@ private slots:
     void soldierPileSpacingTypedIn();
     void userLibraryAddedFromAFile();
     void keyboardPath();
+    void stagedProjectIsTold();
 };
 
 // AZ 26 in S355GP at Wa = 1 m is the example's own stiffness: 55,510 cm⁴/m
@@ -334,6 +335,23 @@ void MainSectionPickerTest::keyboardPath()
     QCOMPARE(f.window.Session().DesignSettings().grade, std::string("S390GP"));
     // 21,430 cm⁴/m × 210 GPa × 1 m
     QVERIFY(std::abs(StiffnessEI(f) / 45003 - 1) < 1e-6);
+}
+
+// Each stage keeps its own stiffness table: the user is told which one took
+// the section.
+void MainSectionPickerTest::stagedProjectIsTold()
+{
+    ShownWindow f;
+    OpenExample(f, "basement-three-stages-si.tx5d", false);
+    QCOMPARE(f.Project().StageCount, 3);
+    TDlgWallProperties& properties = OpenWallProperties(f);
+    UsePicker(properties, [](TDlgSectionPicker& picker) {
+        ClickSection(picker, "AZ 18-700");
+        ClickButton(picker, QDialogButtonBox::Ok);
+    });
+    QCOMPARE(f.messages.size(), 1);
+    QVERIFY2(f.messages.front().contains("construction stage 1"), qPrintable(f.messages.front()));
+    QCOMPARE(f.window.Session().DesignSettings().section, std::string("AZ 18-700"));
 }
 
 QTEST_MAIN(MainSectionPickerTest)
