@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTreeWidget>
 
@@ -113,15 +114,19 @@ double StiffnessEI(ShownWindow& f, int row = 0)
     return static_cast<double>(f.window.Session().Tables().Stiffness().Column(StiffnessColumn::EI).GetFloat(row));
 }
 
-// Picks a file in the file dialog that comes up: its path typed, Return.
+// Picks a file in the file dialog that comes up: in the file's folder, its
+// name typed and Open clicked. (A whole path typed in would have its
+// folders selected in the list as the file system model reaches them.)
 void WhenFileDialogUp(const QString& path)
 {
     WhenModalUp<QFileDialog>([path](QFileDialog& dialog) {
         auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
-        QVERIFY(name);
-        name->setFocus();
-        QTest::keyClicks(name, path);
-        QTest::keyClick(name, Qt::Key_Return);
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        QVERIFY(name && buttons);
+        const QFileInfo file(path);
+        dialog.setDirectory(file.absolutePath());
+        QTest::keyClicks(name, file.fileName());
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
     });
 }
 
@@ -150,6 +155,7 @@ private slots:
     void userLibraryAddedFromAFile();
     void keyboardPath();
     void stagedProjectIsTold();
+    void projectInOtherUnitsIsRefused();
 };
 
 // AZ 26 in S355GP at Wa = 1 m is the example's own stiffness: 55,510 cm⁴/m
@@ -278,10 +284,10 @@ void MainSectionPickerTest::userLibraryAddedFromAFile()
         ClickButton(picker, QDialogButtonBox::Ok);
     });
     // The reader's message names the file, the line and the column.
+    QCOMPARE(f.messages.size(), 1);
     QVERIFY2(f.messages.front().contains("bad.csv") && f.messages.front().contains("line 3") &&
                  f.messages.front().contains("inertia"),
              qPrintable(f.messages.front()));
-    QCOMPARE(f.messages.size(), 1);
     QCOMPARE(StiffnessEI(f), 105000.0);
     QVERIFY(f.window.Sections().findSection("YP 500"));
     QCOMPARE(f.window.Settings().SectionLibraryPaths, std::vector<std::string>{good.toStdString()});
@@ -352,6 +358,28 @@ void MainSectionPickerTest::stagedProjectIsTold()
     QCOMPARE(f.messages.size(), 1);
     QVERIFY2(f.messages.front().contains("construction stage 1"), qPrintable(f.messages.front()));
     QCOMPARE(f.window.Session().DesignSettings().section, std::string("AZ 18-700"));
+}
+
+void MainSectionPickerTest::projectInOtherUnitsIsRefused()
+{
+    ShownWindow f;
+    OpenExample(f, "anchored-sheet-pile-sand-over-silt-si.tx5d", false);
+    ChooseMenuItem(f.window, Command::UnitsOther);
+    QCOMPARE(f.Project().Units(), 3);  // other units
+    TDlgWallProperties& properties = OpenWallProperties(f);
+    QString rigidity;
+    UsePicker(properties, [&rigidity](TDlgSectionPicker& picker) {
+        ClickSection(picker, "AZ 26");
+        rigidity = picker.RigidityLabel().text();
+        ClickButton(picker, QDialogButtonBox::Ok);
+    });
+    QVERIFY2(rigidity.startsWith("Wall stiffness EI: not available, a project in its own units"), qPrintable(rigidity));
+    QCOMPARE(f.messages.size(), 1);
+    QVERIFY2(f.messages.front().startsWith("The section cannot be used for this wall: a project in its own units"),
+             qPrintable(f.messages.front()));
+    QCOMPARE(StiffnessEI(f), 116571.0);
+    QVERIFY(f.window.Session().DesignSettings().section.empty());
+    QVERIFY(!f.window.Session().HasDesignFile());
 }
 
 QTEST_MAIN(MainSectionPickerTest)
