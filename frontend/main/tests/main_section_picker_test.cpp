@@ -285,7 +285,7 @@ void MainSectionPickerTest::userLibraryAddedFromAFile()
     });
     // The reader's message names the file, the line and the column.
     QCOMPARE(f.messages.size(), 1);
-    QVERIFY2(f.messages.front().contains("bad.csv") && f.messages.front().contains("line 3") &&
+    QVERIFY2(f.messages.front().contains("bad.csv") && f.messages.front().contains("line 3, column 5") &&
                  f.messages.front().contains("inertia"),
              qPrintable(f.messages.front()));
     QCOMPARE(StiffnessEI(f), 105000.0);
