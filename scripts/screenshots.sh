@@ -4,7 +4,8 @@
 # opened by its menu command or tool button at the size it opens with (the
 # main window, its menus, after a run, the staged-construction dialog, every
 # graph window with its dialogs, the export dialog, the side view, the 3D
-# view with the Deformed Shape dialog, every Data dialog and table window).
+# view with the Deformed Shape dialog, every Data dialog and table window,
+# the section picker).
 # The list of pictures is at the top of frontend/main/tests/main_screenshots.cpp.
 # It installs nothing (scripts/install-deps.sh does) and expects the build
 # in build/.
@@ -28,4 +29,4 @@ ls "$1"/main-window.png "$1"/data-menu.png "$1"/options-menu.png "$1"/after-run.
   "$1"/side-view.png "$1"/view3d-undeformed.png "$1"/view3d-deformed.png "$1"/view3d-rotated.png \
   "$1"/deformed-shape-dialog.png "$1"/soil-layers.png "$1"/py-curve.png "$1"/wall-configuration.png \
   "$1"/stage-dialog.png "$1"/export-dialog.png "$1"/change-line-names.png "$1"/save-attributes.png \
-  "$1"/page-setup.png "$1"/design-settings.png "$1"/design-check.png > /dev/null
+  "$1"/page-setup.png "$1"/design-settings.png "$1"/design-check.png "$1"/section-picker.png > /dev/null

@@ -1,7 +1,9 @@
 // The program's settings: the text editor and the recent files, stored
 // under the key "SOFTWARE\Morvel\TRUVEX\2015.5.17" of the current user (the
 // registry on Windows, an INI file in the user's configuration folder
-// elsewhere) with the value names "Word Processor" and "File1" ... "File10".
+// elsewhere) with the value names "Word Processor", "File1" ... "File10" and
+// "Section Library" (the user's section library files, added to the built-in
+// library at start in this order; none by default).
 #pragma once
 
 #include "RecentFiles.h"
@@ -10,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace truvex {
 
@@ -24,13 +27,14 @@ inline constexpr const char* DefaultEditor = "xdg-open";
 struct TProgramSettings {
     std::string EditorPath = DefaultEditor;
     TRecentFiles RecentFiles;
+    std::vector<std::string> SectionLibraryPaths;
 };
 
 // The user's settings store, opened at the program's key.
 std::unique_ptr<QSettings> OpenUserSettings();
 
-// Reads the editor (an empty value keeps the current one) and the recent
-// files. A store that cannot be read clears the editor and the list.
+// Reads the editor (an empty value keeps the current one), the recent files
+// and the section library. A store that cannot be read clears them all.
 void ReadSettings(QSettings& store, TProgramSettings& settings);
 // Writes every value; errors of the store are ignored.
 void WriteSettings(QSettings& store, const TProgramSettings& settings);

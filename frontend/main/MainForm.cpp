@@ -5,6 +5,7 @@
 #include "commands/FileRules.h"
 #include "commands/ProjectOptions.h"
 #include "commands/ProjectState.h"
+#include "commands/SectionChoice.h"
 #include "export/WorkbookExport.h"
 #include "export/WorkbookLayout.h"
 #include "main/dialogs/ControlOptions.h"
@@ -100,6 +101,7 @@ TProjectEvents TMainForm::WindowEvents()
 void TMainForm::Start(const QStringList& arguments)
 {
     ReadSettings(*store_, settings_);
+    LoadUserSections();
     restoreGeometry(store_->value(GeometryValue).toByteArray());
     Guarded([this, &arguments] {
         if (arguments.size() > 1)
@@ -383,6 +385,8 @@ void TMainForm::ShowModelDialog(Command command)
             .OpenTable = [this](const char* table) { ShowTableWindow(table); },
             .CloseTable = [&project](const char* table) { project.Table(table).CloseWindow(); },
             .ShowInformation = [this](QWidget* parent, const QString& text) { showInformation_(parent, text); },
+            .PickSection = [this] { Guarded([this] { PickSection(); }); },
+            .SectionSummary = [this] { return SectionSummary(session_); },
         };
         TModelDialog* dialog = CreateModelDialog(command, project, std::move(links));
         // Filled before it is sized: its fields take the room they need.

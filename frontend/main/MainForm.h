@@ -121,8 +121,11 @@ private:
     // "Export Plots To Excel": the chosen graphs to a workbook, then offered
     // to the desktop's default application.
     void ExportPlots();
-    // The design (MainDesign.cpp): the settings dialog and the design check
-    // window.
+    // The design (MainDesign.cpp): the section picker of Wall Properties,
+    // the user's section libraries read at start, the settings dialog and
+    // the design check window.
+    void PickSection();
+    void LoadUserSections();
     void ShowDesignSettings();
     void ShowDesignCheck();
 

@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -176,7 +177,21 @@ TDlgWallProperties::TDlgWallProperties(TDialogLinks links, std::function<TWallPr
     Bind(AddField(*grid, 4, {"Free Height of Wall (ft)", "Free Height of Wall", "L2", -NoLimit, NoLimit}, changed),
          &V::FreeHeight);
     grid->addWidget(new QLabel("Wall Stiffness (EI)", this), 5, 0);
-    grid->addWidget(TableButton("Enter Section Data", "PileSect"), 5, 1);
+    auto* stiffness = new QHBoxLayout;
+    stiffness->addWidget(TableButton("Enter Section Data", "PileSect"));
+    // Alt+S belongs to the Stage Construction menu of the main window.
+    section_ = new QPushButton("S&ection...", this);
+    connect(section_, &QPushButton::clicked, this, [this] { Links().PickSection(); });
+    summary_ = new QLabel(this);
+    stiffness->addWidget(section_);
+    stiffness->addWidget(summary_, 1);
+    grid->addLayout(stiffness, 5, 1, 1, 3);
+}
+
+void TDlgWallProperties::Load()
+{
+    TFieldsDialog::Load();
+    summary_->setText(QString::fromStdString(Links().SectionSummary()));
 }
 
 // ---- Wall Configuration ------------------------------------------------

@@ -35,6 +35,10 @@ struct TDialogLinks {
     std::function<void(const char* table)> OpenTable;
     std::function<void(const char* table)> CloseTable;
     InformationHandler ShowInformation;              // entry errors
+    // Wall Properties: opens the section picker (the stiffness table takes
+    // the choice), and says which library section the wall has.
+    std::function<void()> PickSection;
+    std::function<std::string()> SectionSummary;
 };
 
 // A labelled entry field: the label keeps its English text, the unit after
@@ -140,6 +144,15 @@ class TDlgWallProperties : public TFieldsDialog<TWallPropertiesData> {
 public:
     TDlgWallProperties(TDialogLinks links, std::function<TWallPropertiesData()> read,
                        std::function<void(const TWallPropertiesData&)> write);
+    QPushButton& SectionButton() const { return *section_; }
+    QLabel& SectionLabel() const { return *summary_; }
+
+protected:
+    void Load() override;
+
+private:
+    QPushButton* section_;
+    QLabel* summary_;
 };
 
 class TDlgWallConfiguration : public TFieldsDialog<TWallConfigurationData> {

@@ -14,17 +14,20 @@
 //   deformed-shape-dialog.png, view3d-deformed.png, view3d-rotated.png,
 //   its graph windows again (graph-py.png among them); then every Data dialog and table window (data-*.png, with
 //   wall-configuration.png, soil-layers.png with a layer's parameters and
-//   py-curve.png with a curve's chart), and design-settings.png, the Design
-//   Settings dialog with the example's design file.
+//   py-curve.png with a curve's chart), design-settings.png, the Design
+//   Settings dialog with the example's design file, and section-picker.png:
+//   the section picker opened from Wall Properties with a section clicked.
 // Each picture is the part of the screen that the main window and the
 // windows above it cover.
 #include "graphs/PlotForm.h"
 #include "graphs/SaveAttb.h"
 #include "main/MainForm.h"
-#include "truvex/design/design_settings.h"
+#include "main/dialogs/ModelDialogs.h"
+#include "main/dialogs/SectionPicker.h"
 #include "main/windows/DeformedShapeDialog.h"
 #include "main/windows/TableForm.h"
 #include "main/windows/View3DWindow.h"
+#include "truvex/design/design_settings.h"
 #include "widgets/GraphWidget.h"
 #include "widgets/LegendList.h"
 #include "widgets/TableGrid.h"
@@ -35,6 +38,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTreeWidget>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
@@ -57,6 +61,8 @@ namespace {
 
 using truvex::Command;
 using truvex::TMainForm;
+using truvex::TDlgSectionPicker;
+using truvex::TDlgWallProperties;
 
 QDir outDir;
 
@@ -394,11 +400,37 @@ bool SaveDataWindows(TMainForm& window)
            SavePYCurve(window);
 }
 
+// The picker from Wall Properties' Section button, the example's sheet pile
+// (AZ 26) clicked in its list.
+bool SaveSectionPicker(TMainForm& window)
+{
+    CloseChildren(window);
+    window.Action(Command::DataWallProperties)->trigger();
+    QMdiSubWindow* active = window.MdiArea().activeSubWindow();
+    auto* properties = active ? qobject_cast<TDlgWallProperties*>(active->widget()) : nullptr;
+    if (!properties)
+        return false;
+    bool saved = false;
+    const QPointer<QTimer> poll = WhenModalUp<TDlgSectionPicker>([&saved](TDlgSectionPicker& picker) {
+        QTreeWidget& tree = picker.SectionTree();
+        const QList<QTreeWidgetItem*> found = tree.findItems("AZ 26", Qt::MatchExactly | Qt::MatchRecursive);
+        if (found.size() == 1) {
+            tree.scrollToItem(found.front());
+            QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(found.front()).center());
+            saved = SaveScreen("section-picker.png");
+        }
+        picker.reject();
+    });
+    QTest::mouseClick(&properties->SectionButton(), Qt::LeftButton);
+    delete poll.data();
+    return saved;
+}
+
 bool SaveAnchored(TMainForm& window)
 {
     // The staged basement has no p-y curves: its graph comes from here.
     return RunAnalysis(window) && SaveDesignCheck(window) && SaveModelViews(window) && SaveGraphs(window) &&
-           SaveDataWindows(window) &&
+           SaveDataWindows(window) && SaveSectionPicker(window) &&
            SaveModal([&window] { window.Action(Command::DataDesignSettings)->trigger(); }, "design-settings.png");
 }
 
