@@ -7,7 +7,9 @@
 # Analysis tool button is clicked while that cell is still being edited;
 # the project is saved with Ctrl+S, the units switched to English and back
 # and saved again; every view and graph is opened, and the Deformed Shape
-# dialog closed with its Close button. The checks: the saved project holds
+# dialog closed with its Close button; a section is picked, a factor of
+# safety set, the analysis run again and the design checked, its report
+# saved and compared with truvex-run --design --json. The checks: the saved project holds
 # the two edited values and every other line as before, the report was
 # computed with them, and the program is still running until File > Exit.
 # Exit status 0 when every check passed, 1 otherwise. Needs build/bin/truvex,
@@ -74,9 +76,9 @@ acknowledge() {
 # its own size: the tool buttons and the first data cell of a table window
 # at the work area's top left.
 run_button=(275 38)
-soil_profile_button=(372 38)
-view3d_button=(405 38)
-deformed_shape_button=(920 38)
+soil_profile_button=(405 38)
+view3d_button=(438 38)
+deformed_shape_button=(953 38)
 soil_depth_cell=(290 133)
 
 "$program" >"$scratch/program.log" 2>&1 &
@@ -177,6 +179,66 @@ if kill -0 "$pid" 2>/dev/null && [ -n "$(main_window)" ] &&
   pass "after Close on the Deformed Shape dialog the program is still running"
 else
   fail "Close on the Deformed Shape dialog ended the program"
+fi
+
+# The design: in Wall Properties "Section..." (Alt+E) opens the picker,
+# where the search narrows the list to AZ 18-700 and Enter takes it; Data >
+# Design Settings (Alt+T, G) gets a factor on passive resistance of 2; Run
+# Analysis; Computation > Design Check (Alt+C, D) and its Save Report
+# (Alt+R) write the report. The checks: the design file holds the section
+# and the factor, and the report is the one truvex-run --design writes for
+# the same files (date masked), whose JSON verdict it states.
+keys alt+t p
+keys alt+e
+picker="$(window '^Wall Section$')"
+[ -n "$picker" ] || abort "Alt+E in Wall Properties showed no section picker"
+keys --to "$picker" alt+r
+type_text "AZ 18-700"
+keys --to "$picker" Return
+gone '^Wall Section$' || abort "Enter did not close the section picker"
+keys alt+t g
+settings="$(window '^Design Settings$')"
+[ -n "$settings" ] || abort "Alt+T, G showed no Design Settings dialog"
+keys --to "$settings" alt+r ctrl+a
+type_text "2"
+# Enter in a number field works its entry out; from the next field it
+# presses OK.
+keys --to "$settings" Tab Return
+gone '^Design Settings$' || abort "Enter did not close the Design Settings dialog"
+click "${run_button[@]}"
+acknowledge || fail "no message at the end of the run with the section"
+design_file="$scratch/wall.tx5design"
+if grep -qx 'section = AZ 18-700' "$design_file" 2>/dev/null && grep -qx 'passive_factor = 2' "$design_file"; then
+  pass "the design file holds the section picked and the factor typed"
+else
+  fail "the design file does not hold section AZ 18-700 and passive factor 2"
+fi
+keys alt+c d
+window '^Design Check' >/dev/null
+keys alt+r
+save_dialog="$(window '^Save Report$')"
+[ -n "$save_dialog" ] || abort "Alt+R in the Design Check window showed no Save Report dialog"
+xdotool windowfocus --sync "$save_dialog"
+desktop_report="$scratch/desktop-report.html"
+type_text "$desktop_report"
+for attempt in 1 2 3; do
+  xdotool key Return
+  gone '^Save Report$' && break
+done
+mkdir -p "$scratch/cli"
+cp "$project" "$design_file" "$scratch/cli/"
+"$root/build/bin/truvex-run" --design --json "$scratch/cli/wall.tx5d" >/dev/null
+masked() { sed -E 's/[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2} UTC/DATE/' "$1"; }
+if [ -s "$desktop_report" ] && diff -q <(masked "$desktop_report") <(masked "$scratch/cli/wall-design.html") >/dev/null; then
+  pass "the report saved from the Design Check window is truvex-run's report of the same project"
+else
+  fail "the saved report is missing or differs from truvex-run --design's"
+fi
+verdict="$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["design"]["verdict"])' "$scratch/cli/wall.json")"
+if [ "$verdict" = passes ] && grep -q 'The wall passes' "$desktop_report"; then
+  pass "the report's verdict is the JSON's: the wall passes"
+else
+  fail "the JSON verdict ($verdict) and the saved report's verdict disagree"
 fi
 
 # File > Exit: the program ends by itself.
