@@ -14,7 +14,6 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -27,31 +26,6 @@
 using namespace truvex;
 
 namespace {
-
-// Runs `handle` on the first modal `Dialog` that comes up, once it is active.
-template <class Dialog>
-void WhenModalUp(std::function<void(Dialog&)> handle)
-{
-    auto* poll = new QTimer;
-    auto* waited = new QElapsedTimer;
-    waited->start();
-    QObject::connect(poll, &QTimer::timeout, [poll, waited, handle] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        if (!dialog && waited->elapsed() < 10000)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        delete waited;
-        if (!dialog || !QTest::qWaitForWindowActive(dialog))
-            QFAIL("no dialog came up");
-        handle(*dialog);
-        // A check that failed in `handle` leaves the dialog up: it is closed
-        // so that the test goes on to report it.
-        if (QPointer<Dialog> open = dialog; open && open->isVisible())
-            open->close();
-    });
-    poll->start(20);
-}
 
 TDlgWallProperties& OpenWallProperties(ShownWindow& f)
 {
@@ -66,7 +40,7 @@ TDlgWallProperties& OpenWallProperties(ShownWindow& f)
 void UsePicker(TDlgWallProperties& properties, std::function<void(TDlgSectionPicker&)> use)
 {
     bool used = false;
-    WhenModalUp<TDlgSectionPicker>([&used, use](TDlgSectionPicker& picker) {
+    WhenModalOpens<TDlgSectionPicker>([&used, use](TDlgSectionPicker& picker) {
         used = true;
         use(picker);
     });
@@ -119,7 +93,7 @@ double StiffnessEI(ShownWindow& f, int row = 0)
 // folders selected in the list as the file system model reaches them.)
 void WhenFileDialogUp(const QString& path)
 {
-    WhenModalUp<QFileDialog>([path](QFileDialog& dialog) {
+    WhenModalOpens<QFileDialog>([path](QFileDialog& dialog) {
         auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
         auto* buttons = dialog.findChild<QDialogButtonBox*>();
         QVERIFY(name && buttons);
@@ -325,7 +299,7 @@ void MainSectionPickerTest::keyboardPath()
     properties.Field(0).setFocus();
     QCOMPARE(QApplication::focusWidget(), &properties.Field(0));
     bool used = false;
-    WhenModalUp<TDlgSectionPicker>([&used](TDlgSectionPicker& picker) {
+    WhenModalOpens<TDlgSectionPicker>([&used](TDlgSectionPicker& picker) {
         used = true;
         QTRY_COMPARE(QApplication::focusWidget(), &picker.SectionTree());
         PressKey(Qt::Key_Down);

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTimer>
 
 #include <filesystem>
@@ -82,8 +83,9 @@ inline std::filesystem::path OpenExample(ShownWindow& f, const char* example, bo
     return project;
 }
 
-// Runs `whileOpen` once on the first modal `Dialog` to open within five
-// seconds, once it is active.
+// Runs `whileOpen` once on the first modal `Dialog` to open within ten
+// seconds, once it is active. A dialog that a failed check left open is
+// closed, so that the test goes on to report the failure.
 template <class Dialog>
 void WhenModalOpens(const std::function<void(Dialog&)>& whileOpen)
 {
@@ -92,15 +94,19 @@ void WhenModalOpens(const std::function<void(Dialog&)>& whileOpen)
     elapsed->start();
     QObject::connect(poll, &QTimer::timeout, [poll, elapsed, whileOpen] {
         auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        if (!dialog && elapsed->elapsed() < 5000)
+        if (!dialog && elapsed->elapsed() < 10000)
             return;
         poll->stop();
         poll->deleteLater();
         delete elapsed;
         // Keys and clicks reach a dialog only once it is shown and active;
         // under load the poll can find it before that.
-        if (dialog && QTest::qWaitForWindowActive(dialog))
-            whileOpen(*dialog);
+        if (!dialog || !QTest::qWaitForWindowActive(dialog))
+            return;
+        const QPointer<Dialog> open(dialog);
+        whileOpen(*dialog);
+        if (open && open->isVisible())
+            open->close();
     });
     poll->start(10);
 }
