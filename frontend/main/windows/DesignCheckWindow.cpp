@@ -230,7 +230,9 @@ void TDesignCheckWindow::Refresh()
         verdict_->setText(QString::fromLocal8Bit(error.what()));
         return;
     }
-    const std::string key = projectText + '\n' + design::designSettingsText(input.Settings);
+    // A library added since may hold the section the settings name.
+    const std::string key = projectText + '\n' + design::designSettingsText(input.Settings) + '\n' +
+                            std::to_string(library_.sections().size());
     if (key == shownKey_)
         return;
     Design(input, projectText);

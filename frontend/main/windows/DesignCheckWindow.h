@@ -77,7 +77,7 @@ private:
 
     std::function<TDesignInput()> input_;
     const design::SectionLibrary& library_;
-    std::string shownKey_;   // the project text and settings the design was made from
+    std::string shownKey_;   // the project text, settings and library size the design was made from
     std::filesystem::path projectFile_;
     std::optional<design::DesignReport> report_;
     TGraphPlot pressure_;
