@@ -330,11 +330,9 @@ bool WallDesign::passes() const
         return false;
     if (!settings.section.empty() && !wallSection)
         return false;
-    for (const CaseEmbedment& embedment : embedments) {
-        const ProjectDesign& d = embedment.design;
-        if (d.required.status != DesignStatus::Found || d.providedEmbedment < d.required.designEmbedment)
+    for (const CaseEmbedment& embedment : embedments)
+        if (!embedment.design.sufficient())
             return false;
-    }
     for (const CaseChecks& c : checks) {
         if (!c.closed || !c.deflection.passes || (c.bending && !c.bending->passes) || (c.shear && !c.shear->passes))
             return false;

@@ -103,11 +103,6 @@ std::string verdictText(const CheckResult& check) { return check.verdict.empty()
 
 bool embedmentFound(const ProjectDesign& design) { return design.required.status == DesignStatus::Found; }
 
-bool embedmentSufficient(const ProjectDesign& design)
-{
-    return embedmentFound(design) &&
-           design.providedEmbedment >= design.required.designEmbedment * (1 - 1e-9);
-}
 
 }  // namespace
 
@@ -456,7 +451,7 @@ void ReportBuilder::embedment(const CaseEmbedment& e)
     std::string verdict;
     if (!found)
         verdict = "cannot be designed";
-    else if (embedmentSufficient(design))
+    else if (design.sufficient())
         verdict = "sufficient: the provided embedment is at least the design embedment";
     else
         verdict = "insufficient: the provided embedment is less than the design embedment";

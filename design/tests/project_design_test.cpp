@@ -255,5 +255,28 @@ TEST(ProjectDesign, ACaseThatCannotBeDesignedSaysWhyInBothResults)
     EXPECT_EQ(design.provided.message, rock.problem);
 }
 
+// The one rule the verdicts share: the report's and the design window's
+// "sufficient" and the wall's passing. A provided embedment typed from the
+// design's own figure is rounded in its last bit and still counts.
+TEST(ProjectDesign, EmbedmentIsSufficientFromTheDesignEmbedmentOn)
+{
+    struct Case {
+        DesignStatus status;
+        double provided;
+        bool sufficient;
+    };
+    const double designEmbedment = 3.3131;
+    for (const Case& c : {Case{DesignStatus::Found, 6.0, true}, Case{DesignStatus::Found, designEmbedment, true},
+                          Case{DesignStatus::Found, designEmbedment * (1 - 1e-12), true},
+                          Case{DesignStatus::Found, designEmbedment * (1 - 1e-6), false},
+                          Case{DesignStatus::InvalidInput, 6.0, false}}) {
+        ProjectDesign design;
+        design.required.status = c.status;
+        design.required.designEmbedment = designEmbedment;
+        design.providedEmbedment = c.provided;
+        EXPECT_EQ(design.sufficient(), c.sufficient) << c.provided;
+    }
+}
+
 }  // namespace
 }  // namespace truvex::design

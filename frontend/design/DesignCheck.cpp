@@ -86,7 +86,7 @@ TEmbedmentRow embedmentRow(const CaseEmbedment& e, const WallDesign& d)
     if (!found) {
         row.Verdict = "cannot be designed";
         row.State = TCheckVerdict::Fail;
-    } else if (designed.providedEmbedment >= required.designEmbedment * (1 - 1e-9)) {
+    } else if (designed.sufficient()) {
         row.Verdict = "sufficient";
         row.State = TCheckVerdict::Pass;
     } else {
