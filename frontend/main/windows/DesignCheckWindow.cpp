@@ -2,6 +2,7 @@
 
 #include "design/DesignReportPdf.h"
 #include "platform/AtomicOutputFile.h"
+#include "project/TextFile.h"
 #include "widgets/GraphWidget.h"
 
 #include <QDialogButtonBox>
@@ -19,9 +20,6 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-#include <fstream>
-#include <sstream>
 
 namespace truvex {
 
@@ -106,15 +104,6 @@ QLabel* note(QWidget* parent)
     auto* label = new QLabel(parent);
     label->setWordWrap(true);
     return label;
-}
-
-std::string fileText(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream contents;
-    if (!(in && contents << in.rdbuf()))
-        throw std::runtime_error("The project file " + file.string() + " cannot be read.");
-    return contents.str();
 }
 
 // A graph, or why there is none.
@@ -222,7 +211,7 @@ void TDesignCheckWindow::Refresh()
     const TDesignInput input = input_();
     std::string projectText;
     try {
-        projectText = fileText(input.ProjectFile);
+        projectText = ReadFileContent(input.ProjectFile.string());
     } catch (const std::exception& error) {
         report_.reset();
         shownKey_.clear();
