@@ -65,7 +65,7 @@ DesignedFile designFile(const std::filesystem::path& projectFile, const design::
     const design::WallDesign& wall = analysed.wall;
     designed.report.emplace(wall, text,
                             design::ReportContext{projectFile.filename().string(), kVersionText, dateText});
-    designed.reportFile = designReportFor(projectFile, command.format);
+    designed.reportFile = design::reportFileFor(projectFile, command.format);
     designed.verdict = design::verdictLine(wall);
     designed.warnings = wall.warnings.size();
     if (command.json) {
@@ -123,13 +123,6 @@ design::SectionLibrary sectionLibrary(const std::filesystem::path& userFile)
 }
 
 }  // namespace
-
-std::filesystem::path designReportFor(const std::filesystem::path& projectFile, const std::string& format)
-{
-    std::filesystem::path report = projectFile;
-    report.replace_filename(projectFile.stem().string() + "-design." + format);
-    return report;
-}
 
 int designMain(const DesignCommand& command, [[maybe_unused]] const char* programName)
 {

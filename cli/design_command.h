@@ -18,9 +18,6 @@ struct DesignCommand {
     bool json = false;
 };
 
-// The report of a project: "<stem>-design.<format>" beside it.
-std::filesystem::path designReportFor(const std::filesystem::path& projectFile, const std::string& format);
-
 // Designs every file, one line of outcome each in the order given. Exit
 // status 0 when every report was written, kExitFailed when a file could not
 // be read, designed or written (the others go on); a user library that

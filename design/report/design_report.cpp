@@ -726,6 +726,13 @@ std::string DesignReport::html(GraphPlacement placement) const
     return text;
 }
 
+std::filesystem::path reportFileFor(const std::filesystem::path& projectFile, const std::string& format)
+{
+    std::filesystem::path report = projectFile;
+    report.replace_filename(projectFile.stem().string() + "-design." + format);
+    return report;
+}
+
 std::string reportDateNow()
 {
     const std::time_t now = std::time(nullptr);

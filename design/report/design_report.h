@@ -10,6 +10,7 @@
 
 #include "truvex/design/wall_design.h"
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,10 @@ std::string factorsText(const SafetyFactors& factors);
 
 // "Rankine", "Coulomb", "lower bound (Lancellotta 2002)".
 const char* passiveMethodName(PassiveMethod method);
+
+// The report of a project: "<stem>-design.<format>" beside it, the format
+// "html" or "pdf".
+std::filesystem::path reportFileFor(const std::filesystem::path& projectFile, const std::string& format);
 
 // Now as a report's date, "2026-05-17 09:30 UTC": in UTC, so that it reads
 // the same anywhere.

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 
 namespace truvex {
 
@@ -292,12 +291,5 @@ std::string ReportFileName(const std::string& chosen, const std::string& filter)
 }
 
 bool IsPdfReport(const std::string& fileName) { return endsWith(fileName, ".pdf"); }
-
-std::string DefaultReportFile(const std::string& projectFile)
-{
-    std::filesystem::path report(projectFile);
-    report.replace_filename(report.stem().string() + "-design.html");
-    return report.string();
-}
 
 }  // namespace truvex

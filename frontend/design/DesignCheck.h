@@ -82,7 +82,4 @@ std::string ReportFileName(const std::string& chosen, const std::string& filter)
 // A report file's format by its extension: true for PDF.
 bool IsPdfReport(const std::string& fileName);
 
-// The default report of a project: "<stem>-design.html" beside it.
-std::string DefaultReportFile(const std::string& projectFile);
-
 }  // namespace truvex

@@ -337,7 +337,7 @@ void TDesignCheckWindow::SaveReportClick()
     connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
         dialog.setDefaultSuffix(filter.contains(QStringLiteral("*.pdf")) ? QStringLiteral("pdf") : QStringLiteral("html"));
     });
-    const std::filesystem::path preset = DefaultReportFile(projectFile_.string());
+    const std::filesystem::path preset = design::reportFileFor(projectFile_, "html");
     dialog.setDirectory(text(preset.parent_path().string()));
     dialog.selectFile(text(preset.filename().string()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
