@@ -335,6 +335,11 @@ std::string defaultGrade(ProjectUnits units)
     return units == ProjectUnits::English ? "A572 Gr 50" : "S355GP";
 }
 
+std::string gradeOf(const DesignSettings& settings, ProjectUnits units)
+{
+    return settings.grade.empty() ? defaultGrade(units) : settings.grade;
+}
+
 std::filesystem::path designFileFor(const std::filesystem::path& projectFile)
 {
     std::filesystem::path file = projectFile;

@@ -138,7 +138,7 @@ void chooseSection(WallDesign& design, const SectionLibrary& library, double act
     const DesignSettings& settings = design.settings;
     // The grade is found also without a section, so that the design says
     // which one it would check with.
-    const std::string gradeName = settings.grade.empty() ? defaultGrade(design.units) : settings.grade;
+    const std::string gradeName = gradeOf(settings, design.units);
     design.grade = findGrade(gradeName);
     if (settings.section.empty())
         return;

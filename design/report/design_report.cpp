@@ -179,7 +179,7 @@ std::vector<SettingRow> settingRows(const WallDesign& design, const DesignUnitNa
     rows.push_back({"passive_method", passiveMethodName(s.passiveMethod)});
     rows.push_back({"wall_friction_ratio", reportNumber(s.wallFrictionRatio)});
     rows.push_back({"section", s.section.empty() ? "none chosen" : s.section});
-    rows.push_back({"grade", s.grade.empty() ? defaultGrade(design.units) : s.grade});
+    rows.push_back({"grade", gradeOf(s, design.units)});
     if (design.section && perPile(design.section->shape))
         rows.push_back({"pile_spacing", s.pileSpacing > 0 ? quantity(s.pileSpacing, u.workLength)
                                                           : "the project's Wa"});
@@ -323,7 +323,7 @@ void ReportBuilder::summary()
                                                 ? " (" + reportNumber(d_.grade->yieldStrength / kKsi) + " ksi)"
                                                 : std::string())});
     else
-        rows.push_back({"Steel grade", "— (" + (d_.settings.grade.empty() ? defaultGrade(d_.units) : d_.settings.grade) +
+        rows.push_back({"Steel grade", "— (" + gradeOf(d_.settings, d_.units) +
                                            " is not a known grade)"});
     if (d_.wallSection) {
         rows.push_back({"EI per wall unit Wa", quantity(d_.wallSection->flexuralRigidity, u_.workRigidity)});

@@ -1,5 +1,7 @@
 #include "DesignSettingsForm.h"
 
+#include "SectionChoice.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -234,12 +236,8 @@ bool DesignSettingsDiffer(const design::DesignSettings& a, const design::DesignS
 
 std::string DesignSectionText(const design::DesignSettings& settings, int unitSystem)
 {
-    const design::ProjectUnits units = unitSystem == 1   ? design::ProjectUnits::English
-                                       : unitSystem == 2 ? design::ProjectUnits::SI
-                                                         : design::ProjectUnits::Other;
-    const std::string grade = settings.grade.empty() ? design::defaultGrade(units) : settings.grade;
     std::string text = "Section: " + (settings.section.empty() ? std::string("none chosen") : settings.section) +
-                       ", steel grade " + grade + "\nPile spacing: ";
+                       ", steel grade " + design::gradeOf(settings, DesignUnitsOf(unitSystem)) + "\nPile spacing: ";
     if (settings.pileSpacing > 0)
         text += DesignNumberText(settings.pileSpacing) + " " + DesignUnitText(DesignUnit::Length, unitSystem);
     else

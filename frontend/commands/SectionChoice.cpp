@@ -169,9 +169,7 @@ std::string SectionSummary(const ProjectSession& session)
     const design::DesignSettings& settings = session.DesignSettings();
     if (settings.section.empty())
         return "No library section chosen";
-    const std::string grade =
-        settings.grade.empty() ? design::defaultGrade(DesignUnitsOf(session.Project().Units())) : settings.grade;
-    return settings.section + ", " + grade;
+    return settings.section + ", " + design::gradeOf(settings, DesignUnitsOf(session.Project().Units()));
 }
 
 }  // namespace truvex

@@ -76,6 +76,9 @@ struct DesignSettings {
 // The default steel grade of a unit system: S355GP (SI and other units),
 // A572 Gr 50 (English).
 std::string defaultGrade(ProjectUnits units);
+// The grade a design checks with: the settings' own, else the unit
+// system's default.
+std::string gradeOf(const DesignSettings& settings, ProjectUnits units);
 
 // The design file of a project: its path with the extension ".tx5design".
 std::filesystem::path designFileFor(const std::filesystem::path& projectFile);
