@@ -422,8 +422,7 @@ void ReportBuilder::embedment(const CaseEmbedment& e)
     const SafetyResult& provided = design.provided;
     std::string safety;
     if (provided.status == DesignStatus::Found) {
-        const bool atLeast = provided.factor >= kHighestFactor * (1 - 1e-9);
-        safety = provided.factorName + (atLeast ? " at least " : " = ") + reportNumber(provided.factor) + " (" +
+        safety = provided.factorName + (factorIsLowerBound(provided) ? " at least " : " = ") + reportNumber(provided.factor) + " (" +
                  reportNumber(s.safety.governingFactor()) + " asked for)";
     } else {
         safety = provided.message.empty() || provided.message == required.message

@@ -64,8 +64,7 @@ TEmbedmentRow embedmentRow(const CaseEmbedment& e, const WallDesign& d)
     row.Provided = value(designed.providedEmbedment);
     const design::SafetyResult& provided = designed.provided;
     if (provided.status == DesignStatus::Found) {
-        const bool atLeast = provided.factor >= design::kHighestFactor * (1 - 1e-9);
-        row.Safety = (atLeast ? "at least " : "") + value(provided.factor) + " (" +
+        row.Safety = (design::factorIsLowerBound(provided) ? "at least " : "") + value(provided.factor) + " (" +
                      value(d.settings.safety.governingFactor()) + " asked for)";
     } else {
         row.Safety = provided.message.empty() || provided.message == required.message ? missing

@@ -85,4 +85,11 @@ inline constexpr double kLowestFactor = 0.1;
 inline constexpr double kHighestFactor = 20.0;
 SafetyResult safetyOfEmbedment(const WallDesignRequest& request, double embedment);
 
+// The factor found is the highest searched, so only a lower bound: the
+// wall stays in equilibrium beyond it.
+inline bool factorIsLowerBound(const SafetyResult& result)
+{
+    return result.status == DesignStatus::Found && result.factor >= kHighestFactor * (1 - 1e-9);
+}
+
 }  // namespace truvex::design
