@@ -46,10 +46,9 @@ void TMainForm::LoadUserSections()
 {
     sections_ = design::SectionLibrary::builtIn();
     for (const std::string& path : settings_.SectionLibraryPaths) {
+        // A library refused adds none of its sections.
         try {
-            design::SectionLibrary joined = sections_;
-            joined.add(design::SectionLibrary::read(path));
-            sections_ = std::move(joined);
+            sections_.add(design::SectionLibrary::read(path));
         } catch (const std::exception& error) {
             ShowInformation(QString::fromStdString("The section library could not be read; its sections are not "
                                                    "offered.\n" + std::string(error.what())));

@@ -230,9 +230,7 @@ void TDlgSectionPicker::AddLibrary()
     const std::string path = dialog.selectedFiles().front().toStdString();
     try {
         design::SectionLibrary added = design::SectionLibrary::read(path);
-        design::SectionLibrary joined = library_;
-        joined.add(added);
-        library_ = std::move(joined);
+        library_.add(added);
         added_.push_back({path, std::move(added)});
     } catch (const std::exception& error) {
         showInformation_(this, Text(error.what()));

@@ -82,7 +82,8 @@ public:
     static SectionLibrary parse(std::string_view text, const std::string& origin);
 
     // Adds the other library's sections after this one's. A name already
-    // present is refused (std::runtime_error naming it).
+    // present is refused (std::runtime_error naming it), and then none of
+    // the other library's sections is added.
     void add(const SectionLibrary& other);
 
     const std::vector<Section>& sections() const { return sections_; }
