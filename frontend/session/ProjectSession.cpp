@@ -25,8 +25,7 @@ void ProjectSession::New()
 {
     project_.emplace(*tables_, events_);
     project_->New();
-    designSettings_ = design::parseDesignSettings("");
-    hasDesignFile_ = false;
+    ForgetDesignSettings();
 }
 
 void ProjectSession::Open(const std::string& fileName, FileLayout layout)
@@ -35,14 +34,19 @@ void ProjectSession::Open(const std::string& fileName, FileLayout layout)
     const std::string name = fileName;
     project_.emplace(*tables_, events_);
     project_->Open(name, layout);
+    ForgetDesignSettings();
+}
+
+void ProjectSession::ForgetDesignSettings()
+{
     designSettings_ = design::parseDesignSettings("");
     hasDesignFile_ = false;
+    designChanged_ = false;
 }
 
 void ProjectSession::ReadDesignFile()
 {
-    designSettings_ = design::parseDesignSettings("");
-    hasDesignFile_ = false;
+    ForgetDesignSettings();
     const std::filesystem::path projectFile = project_->FileName;
     std::error_code error;
     if (!std::filesystem::exists(design::designFileFor(projectFile), error))
@@ -55,16 +59,33 @@ void ProjectSession::ReadDesignFile()
     }
 }
 
-void ProjectSession::WriteDesignFile(const std::string& projectFile) const
+void ProjectSession::WriteDesignFile(const std::string& projectFile)
 {
-    if (hasDesignFile_)
-        WriteTextFile(design::designFileFor(projectFile).string(), design::designSettingsText(designSettings_));
+    if (!hasDesignFile_)
+        return;
+    const std::string target = design::designFileFor(projectFile).string();
+    const std::string own = design::designFileFor(project_->FileName).string();
+    if (!designChanged_) {
+        // The user's own file, comments and all, stays as they wrote it; a
+        // new name takes a copy of it.
+        if (target == own)
+            return;
+        if (FileExists(own)) {
+            WriteTextFile(target, ReadFileContent(own));
+            return;
+        }
+    }
+    WriteTextFile(target, design::designSettingsText(designSettings_));
+    // The file now gives every setting: none is assumed any more.
+    designSettings_.assumed.clear();
+    designChanged_ = false;
 }
 
 void ProjectSession::SetDesignSettings(const design::DesignSettings& settings)
 {
     designSettings_ = settings;
     hasDesignFile_ = true;
+    designChanged_ = true;
     project_->Modified = true;
 }
 

@@ -39,8 +39,8 @@ public:
     // The user's settings: the project counts as modified, and its next save
     // writes the design file.
     void SetDesignSettings(const design::DesignSettings& settings);
-    // Whether a save writes the design file: the project was opened with
-    // one, or its settings were set since.
+    // Whether the project has a design file that a save writes: it was
+    // opened with one, or its settings were set since.
     bool HasDesignFile() const { return hasDesignFile_; }
 
     // The window layer's callbacks, for this project and its replacements.
@@ -62,9 +62,12 @@ public:
     // Either way the project is not marked modified.
     void ReadDesignFile();
     // Writes the design file beside `projectFile` when the project has one
-    // (HasDesignFile), whole or not at all; a failed write raises
-    // EInOutError as a failed project save does.
-    void WriteDesignFile(const std::string& projectFile) const;
+    // (HasDesignFile), whole or not at all: the settings when they were set
+    // since the file was read or written, else a copy of the project's own
+    // file for a new name (a save under the same name leaves that file as
+    // the user wrote it). A failed write raises EInOutError as a failed
+    // project save does.
+    void WriteDesignFile(const std::string& projectFile);
 
     // Reads the plot-data file of a run into Graphs() and the project's
     // result arrays. Raises EInOutError with the message shown to the user
@@ -72,12 +75,16 @@ public:
     void ReadResults(const std::string& plotFileName);
 
 private:
+    // The defaults, without a design file.
+    void ForgetDesignSettings();
+
     std::unique_ptr<TInputTables> tables_;
     TProjectEvents events_;
     std::optional<TProgramData> project_;
     TResultGraphs graphs_;
     design::DesignSettings designSettings_;
     bool hasDesignFile_ = false;
+    bool designChanged_ = false;   // set since the design file was read or written
 };
 
 }  // namespace truvex

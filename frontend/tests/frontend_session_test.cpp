@@ -1,16 +1,21 @@
 // Two project sessions side by side and on two threads: whatever one does
 // (edits, unit switches, opening, saving, being destroyed) leaves the other's
-// tables, sub-tables and project as they were.
+// tables, sub-tables and project as they were. And the design file a
+// session keeps beside its project.
 #include "project_test_support.h"
 #include "results_test_support.h"
 
 #include "entry/Units.h"
 #include "project/WordRead.h"
 #include "session/ProjectSession.h"
+#include "truvex/design/design_settings.h"
 
 #include <QDir>
 #include <QTest>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 using namespace truvex;
@@ -83,6 +88,7 @@ private slots:
     void sessionsOnTwoThreads();
     void openErrorCarriesTheReadersMessage();
     void resultsBelongToTheirSession();
+    void designFileIsRewrittenOnlyWhenItsSettingsChanged();
 };
 
 void SessionTest::tablesKeepTheirIdentifiers()
@@ -206,6 +212,49 @@ void SessionTest::resultsBelongToTheirSession()
         QVERIFY2(message.starts_with(std::string(PlotReadErrorMessage) + "\r"), error.what());
         QVERIFY2(message.find("absent.tx5p") != std::string::npos, error.what());
     }
+}
+
+// A design file written by hand, with a comment and two settings, is the
+// user's: saving the project leaves it byte for byte, a new name takes a
+// copy of it; settings set since are written in full, and then none of
+// them counts as assumed any more.
+void SessionTest::designFileIsRewrittenOnlyWhenItsSettingsChanged()
+{
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    const std::filesystem::path project = folder / "wall.tx5d";
+    std::filesystem::copy_file(Example("anchored-sheet-pile-sand-over-silt-si.tx5d"), project);
+    const std::string handWritten = "# the client's section\nsection = AZ 26\ntieback_force = 300\ntieback_capacity = given\n";
+    std::ofstream(design::designFileFor(project)) << handWritten;
+    const auto text = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream contents;
+        contents << in.rdbuf();
+        return contents.str();
+    };
+
+    ProjectSession session;
+    session.Open(project.string(), FileLayout::Current);
+    session.ReadDesignFile();
+    QVERIFY(session.HasDesignFile());
+    QVERIFY(!session.DesignSettings().assumed.empty());
+
+    session.WriteDesignFile(project.string());
+    QCOMPARE(text(design::designFileFor(project)), handWritten);
+    const std::filesystem::path renamed = folder / "renamed.tx5d";
+    session.WriteDesignFile(renamed.string());
+    QCOMPARE(text(design::designFileFor(renamed)), handWritten);
+
+    design::DesignSettings changed = session.DesignSettings();
+    changed.deflectionRatio = 200;
+    session.SetDesignSettings(changed);
+    session.WriteDesignFile(project.string());
+    QVERIFY(session.DesignSettings().assumed.empty());
+    const design::DesignSettings written = design::readDesignSettings(project);
+    QCOMPARE(design::designSettingsText(written), design::designSettingsText(session.DesignSettings()));
+    QVERIFY(written.assumed.empty());
+    QCOMPARE(written.deflectionRatio, 200.0);
+    QCOMPARE(written.section, std::string("AZ 26"));
 }
 
 QTEST_GUILESS_MAIN(SessionTest)
