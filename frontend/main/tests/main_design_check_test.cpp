@@ -67,17 +67,16 @@ test::Table CheckRows(const QTableWidget& table)
     return rows;
 }
 
-// Opens the example, analyses it from the Run Analysis button and gives the
-// project the settings of the example's design file, when it has one, as the
-// settings dialog would: the command line designs with that file.
+// Opens the example with its design file beside it, when it has one, so
+// that the program reads the settings the command line designs with; then
+// analyses it from the Run Analysis button.
 std::filesystem::path OpenAndRun(ShownWindow& f, const std::string& example)
 {
     const std::filesystem::path design = std::filesystem::path(TRUVEX_EXAMPLES_DIR) / (example + ".tx5design");
-    const std::filesystem::path project = OpenExample(f, (example + ".tx5d").c_str(), true);
-    if (std::filesystem::exists(design)) {
+    const std::filesystem::path project = std::filesystem::path(f.dir.path().toStdString()) / (example + ".tx5d");
+    if (std::filesystem::exists(design))
         std::filesystem::copy_file(design, design::designFileFor(project));
-        f.window.Session().SetDesignSettings(design::readDesignSettings(project));
-    }
+    OpenExample(f, (example + ".tx5d").c_str(), true);
     return project;
 }
 
